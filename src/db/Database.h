@@ -1,0 +1,136 @@
+#pragma once
+// The database roles every window uses: one shared connection (`Database`),
+// its transaction bracket (`Workspace`) and forward-only recordsets that read
+// fields by name, case-insensitively. Screens never touch QSqlDatabase.
+//
+// A connection string naming the SQLite driver ("Driver=SQLite3;Database=path")
+// opens the embedded engine natively; any other string goes to ODBC.
+// Every failure throws fin::DbError.
+#include "db/DbError.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+namespace fin {
+
+enum class Engine { Embedded, Odbc };
+
+// Statement log for tests and diagnostics: off by default.
+class StatementLog {
+public:
+    static void setEnabled(bool on);
+    static bool enabled();
+    static void clear();
+    static QStringList statements();   // texts in the order they ran
+    static int count();
+    static int count(const QString& containing); // statements whose text contains the given text
+    static void record(const QString& sql);
+};
+
+// One row source, read forward only. Field lookup by name ignores case.
+// Typed accessors: a NULL field reads as empty text, 0 or an invalid date-time;
+// isNull() tells NULL apart from an empty value.
+class Recordset {
+public:
+    Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    bool next();                        // advance; false at the end
+    bool eof() const;                   // true before the first next() of an empty set, and after the end
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const; // -1 when absent
+
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;  // throws DbError when the field does not exist
+    bool isNull(int i) const;
+    bool isNull(const QString& name) const;
+    QString text(int i) const;                   // right-trimmed is NOT applied: codes keep their padding
+    QString text(const QString& name) const;
+    double number(int i) const;                  // NULL or empty gives 0
+    double number(const QString& name) const;
+    QDateTime dateTime(int i) const;             // day serial, native date-time or text; NULL gives invalid
+    QDateTime dateTime(const QString& name) const;
+
+    // Implementation detail for the database layer.
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class Database {
+public:
+    // Opens a connection. Throws DbError with the driver's message (never the password).
+    static std::unique_ptr<Database> open(const QString& connectionString);
+    ~Database();
+
+    Engine engine() const;
+    QString connectionString() const;
+
+    // Runs a SELECT; binds are positional ("?").
+    Recordset query(const QString& sql, const QVariantList& binds = {});
+    // Runs a statement that returns no rows; gives the number of rows affected.
+    int execute(const QString& sql, const QVariantList& binds = {});
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const;
+
+    // Name of the underlying Qt connection, for the database layer and tests only.
+    QString qtConnectionName() const;
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The transaction bracket of the shared connection.
+class Workspace {
+public:
+    explicit Workspace(Database* db = nullptr) : m_db(db) {}
+    void setDatabase(Database* db) { m_db = db; }
+    Database* database() const { return m_db; }
+    void BeginTrans() { m_db->beginTrans(); }
+    void CommitTrans() { m_db->commitTrans(); }
+    void Rollback() { m_db->rollback(); }
+
+private:
+    Database* m_db;
+};
+
+// Runs `body` inside a transaction; rolls back and rethrows on any exception.
+template <class F>
+void inTransaction(Database& db, F&& body)
+{
+    db.beginTrans();
+    try {
+        body();
+        db.commitTrans();
+    } catch (...) {
+        try { db.rollback(); } catch (...) {}
+        throw;
+    }
+}
+
+// Dates on the embedded engine are REAL day numbers counted from 1899-12-30 00:00.
+double toDaySerial(const QDateTime& dt);
+double toDaySerial(const QDate& d);
+QDateTime fromDaySerial(double serial);
+
+// Parses "Key=Value;Key=Value" (keys case-insensitive).
+QString connectionStringValue(const QString& connectionString, const QString& key);
+// The connection string with the value of PWD= (any case) replaced by "****".
+QString maskPassword(const QString& connectionString);
+
+} // namespace fin

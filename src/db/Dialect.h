@@ -1,0 +1,63 @@
+#pragma once
+// The SQL dialect of the configured server. Screens ask it for every form whose
+// syntax differs between servers, so that no screen tests ServerKind by hand.
+//
+// Families: "SQLSERVER" and "SYBASESRV" share the SQL Server form; "SYBASEANY"
+// has its own form where a fragment has three; every other kind ("ORACLE",
+// "SQLBASE", "ACCESS", anything else) takes the Oracle form.
+#include <QDateTime>
+#include <QString>
+
+namespace fin {
+
+enum class DialectFamily { SqlServer, Anywhere, Oracle };
+
+class Dialect {
+public:
+    explicit Dialect(const QString& serverKind = QStringLiteral("ORACLE"));
+
+    QString serverKind() const { return m_kind; }
+    DialectFamily family() const { return m_family; }
+    bool isSqlServer() const { return m_family == DialectFamily::SqlServer; }
+    bool isAnywhere() const { return m_family == DialectFamily::Anywhere; }
+    bool isOracleFamily() const { return m_family == DialectFamily::Oracle; }
+    bool isOracleByName() const;      // the few screens that test "ORACLE" by name
+
+    // Literals. Dates are digit texts: "DDMMYYYY" and "DDMMYYYYHHMMSS".
+    QString sqlDate(const QString& ddmmyyyy) const;
+    QString sqlDate(const QDate& d) const;
+    QString sqlDateTime(const QString& ddmmyyyyhhmmss) const;
+    QString sqlDateTime(const QDateTime& dt) const;
+    QString sqlNow() const;                                // "SYSDATE", "GETDATE()", "NOW(*)", literals for SQLBASE/ACCESS
+    static QString sqlNumber(double value, int decimals = 2); // locale-free, "." decimal, "-" negatives
+    QString sqlText(const QString& text) const;            // quotes doubled; "\" doubled under SYBASEANY
+
+    // Clock query column of GetServerDateTime (" DISTINCT SYSDATE as Agora " ...).
+    QString clockColumn() const;
+    QString clockQuery() const;                            // "SELECT " + clockColumn() + " FROM Empresa "
+
+    // Forms of the dialect table.
+    QString concat(const QString& a, const QString& b) const;
+    QString concatCast(const QString& a, const QString& b) const; // composite key from typed columns
+    QString substring(const QString& x, int start, int length) const;
+    QString trimmedLength(const QString& x) const;
+    QString upper(const QString& x) const;
+    QString currentDateTime() const;                       // GETDATE() / NOW(*) / SYSDATE
+    QString today() const;                                 // whole-day "today": GETDATE() / today(*) / SYSDATE
+    QString daysBetween(const QString& a, const QString& b) const;      // DATEDIFF(DAY, a, b) / (b - a)
+    QString wholeDaysBetween(const QString& a, const QString& b) const; // DATEDIFF(DAY, a, b) / (b - a) / TRUNC(b - a)
+    QString wholeMonthsToNow(const QString& a) const;
+    QString sameMonthYearAsToday(const QString& x) const;
+    QString monthEquals(const QString& x, const QString& v) const;      // two-form screens
+    QString yearEquals(const QString& x, const QString& v) const;
+    QString yearMonthText(const QString& x) const;                      // "YYYYMM"
+    QString amountAfterCurrency(const QString& moeda, const QString& amount) const;
+    // GROUP BY item for a computed select column: the expression itself, or its alias under SYBASEANY.
+    QString groupByComputed(const QString& expression, const QString& alias) const;
+
+private:
+    QString m_kind;
+    DialectFamily m_family;
+};
+
+} // namespace fin
