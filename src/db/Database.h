@@ -73,8 +73,19 @@ public:
     static std::unique_ptr<Database> open(const QString& connectionString);
     ~Database();
 
+    // The engine a connection string selects: Embedded when its Driver= value is
+    // SQLite3 or SQLite (any case, no braces), Odbc otherwise.
+    static Engine engineFor(const QString& connectionString);
+    // How long a write waits for another connection's lock before it fails as locked.
+    // Applies to connections opened afterwards. Default 5000 ms.
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
+
     Engine engine() const;
     QString connectionString() const;
+    // True when the statements run on SQLite: the embedded engine, or ODBC through
+    // the SQLite ODBC driver. SYSDATE and GRANT are then adapted before they run.
+    bool isSqliteTarget() const;
 
     // Runs a SELECT; binds are positional ("?").
     Recordset query(const QString& sql, const QVariantList& binds = {});
@@ -128,9 +139,10 @@ double toDaySerial(const QDateTime& dt);
 double toDaySerial(const QDate& d);
 QDateTime fromDaySerial(double serial);
 
-// Parses "Key=Value;Key=Value" (keys case-insensitive).
+// Parses "Key=Value;Key=Value" (keys case-insensitive); braces around a value
+// ("Driver={SQLite3 ODBC Driver}") are removed. Empty when the key is absent.
 QString connectionStringValue(const QString& connectionString, const QString& key);
-// The connection string with the value of PWD= (any case) replaced by "****".
+// The connection string with the values of PWD= and Password= (any case) replaced by "****".
 QString maskPassword(const QString& connectionString);
 
 } // namespace fin
