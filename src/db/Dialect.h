@@ -23,13 +23,15 @@ public:
     bool isOracleFamily() const { return m_family == DialectFamily::Oracle; }
     bool isOracleByName() const;      // the few screens that test "ORACLE" by name
 
-    // Literals. Dates are digit texts: "DDMMYYYY" and "DDMMYYYYHHMMSS".
+    // Literals. Dates are digit texts: "DDMMYYYY" and "DDMMYYYYHHMMSS" ("/", ":" and
+    // blanks between the digits are ignored). An impossible date throws
+    // DbError {-1, "Data inválida", "SqlDate" / "SqlDateTime"}.
     QString sqlDate(const QString& ddmmyyyy) const;
     QString sqlDate(const QDate& d) const;
     QString sqlDateTime(const QString& ddmmyyyyhhmmss) const;
     QString sqlDateTime(const QDateTime& dt) const;
     QString sqlNow() const;                                // "SYSDATE", "GETDATE()", "NOW(*)", literals for SQLBASE/ACCESS
-    static QString sqlNumber(double value, int decimals = 2); // locale-free, "." decimal, "-" negatives
+    static QString sqlNumber(double value, int decimals = 2); // locale-free, "." decimal, "-" negatives, never "-0.00"; NULL when not finite
     QString sqlText(const QString& text) const;            // quotes doubled; "\" doubled under SYBASEANY
 
     // Clock query column of GetServerDateTime (" DISTINCT SYSDATE as Agora " ...).
@@ -43,9 +45,12 @@ public:
     QString trimmedLength(const QString& x) const;
     QString upper(const QString& x) const;
     QString currentDateTime() const;                       // GETDATE() / NOW(*) / SYSDATE
-    QString today() const;                                 // whole-day "today": GETDATE() / today(*) / SYSDATE
+    // Today at the start of the day, so that day counts and comparisons do not
+    // depend on the clock's time: CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 112))
+    // / today(*) / TRUNC(SYSDATE).
+    QString today() const;
     QString daysBetween(const QString& a, const QString& b) const;      // DATEDIFF(DAY, a, b) / (b - a)
-    QString wholeDaysBetween(const QString& a, const QString& b) const; // DATEDIFF(DAY, a, b) / (b - a) / TRUNC(b - a)
+    QString wholeDaysBetween(const QString& a, const QString& b) const; // DATEDIFF(DAY, a, b) / (b - a) / TRUNC(b - a); pass today() for the current date
     QString wholeMonthsToNow(const QString& a) const;
     QString sameMonthYearAsToday(const QString& x) const;
     QString monthEquals(const QString& x, const QString& v) const;      // two-form screens
