@@ -1,0 +1,257 @@
+// The frame of a print run: the orientation question, pages, the end of the
+// document, the stop key, failures, one run at a time; the folder and file checks.
+#include "services/ModSistemaPrint.h"
+#include "services/ProgramSettings.h"
+#include "support/MessageRecorder.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace fin;
+using fin::test::MessageRecorder;
+
+namespace {
+const QString kPortraitAsked = "A impressora esta configurada para imprimir no modo retrato.\n"
+                               "No entanto é necessário imprimir este relatorio no modo paisagem.\n"
+                               "Deseja prosseguir?";
+const QString kLandscapeAsked = "A impressora esta configurada para imprimir no modo paisagem.\n"
+                                "No entanto é possível imprimir este relatorio no modo retrato.\n"
+                                "Deseja prosseguir?";
+}
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        ProgramSettings::setFilePath(m_dir.filePath("settings.ini"));
+        QFile::remove(ProgramSettings::filePath());
+        ProgramSettings::setValue("Impressao/Destino", "registro");
+        ProgramSettings::setValue("Impressao/Orientacao", "retrato");
+    }
+
+    void cleanup()
+    {
+        AbortPrint();
+        QVERIFY(!PrintRunning());
+    }
+
+    void orientationCheck_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("landscapeReport");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("goesOn");
+        const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No);
+        QTest::newRow("portrait, portrait") << "retrato" << false << yes << QString() << true;
+        QTest::newRow("landscape, landscape") << "paisagem" << true << no << QString() << true;
+        QTest::newRow("portrait, landscape, yes") << "retrato" << true << yes << kPortraitAsked << true;
+        QTest::newRow("portrait, landscape, no") << "retrato" << true << no << kPortraitAsked << false;
+        QTest::newRow("landscape, portrait, yes") << "paisagem" << false << yes << kLandscapeAsked << true;
+        QTest::newRow("landscape, portrait, no") << "Paisagem" << false << no << kLandscapeAsked << false;
+    }
+
+    void orientationCheck()
+    {
+        QFETCH(QString, printer);
+        QFETCH(bool, landscapeReport);
+        QFETCH(int, answer);
+        QFETCH(QString, asked);
+        QFETCH(bool, goesOn);
+        ProgramSettings::setValue("Impressao/Orientacao", printer);
+        const auto needed = landscapeReport ? PageOrientation::Landscape : PageOrientation::Portrait;
+
+        MessageRecorder boxes;
+        boxes.answer(MsgAnswer(answer));
+        QCOMPARE(CheckPrinterOrientation(needed, "teste"), goesOn);
+        if (asked.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.requests()[0].text, asked);
+            QCOMPARE(boxes.requests()[0].title, QString("ATENÇÃO!"));
+            QVERIFY(boxes.requests()[0].yesNo);
+        }
+        QVERIFY(!PrintRunning());
+        if (!goesOn)
+            return;
+        // The run prints in the orientation the report needs.
+        QVERIFY(StartPrintPage(nullptr));
+        QCOMPARE(CurrentPrintJob()->orientation(), needed);
+        QVERIFY(EndPrint());
+    }
+
+    void declinedRunPrintsNothing()
+    {
+        PrintJob::createRecorder(PageOrientation::Portrait)->printLine("anterior");
+        MessageRecorder boxes;
+        boxes.answer(MsgAnswer::No);
+        QVERIFY(!CheckPrinterOrientation(PageOrientation::Landscape));
+        QVERIFY(!PrintRunning());
+        QVERIFY(CurrentPrintJob() == nullptr);
+        QCOMPARE(PrintJob::lastRecording(), PrintJob::RecordedPages({{"anterior"}}));
+        // The next run starts afresh.
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    void onePageRun()
+    {
+        QWidget window;
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait, "frmTeste"));
+        QVERIFY(!PrintRunning());
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(PrintRunning());
+        QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+        PrintJob* job = CurrentPrintJob();
+        QCOMPARE(job->pageNumber(), 1);
+        job->printLine("EMPRESA");
+        job->printLine("T O T A L   G E R A L");
+        QVERIFY(EndPrint());
+        QVERIFY(!PrintRunning());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(PrintJob::lastRecording(), PrintJob::RecordedPages({{"EMPRESA", "T O T A L   G E R A L"}}));
+    }
+
+    void pagesOfARun()
+    {
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        for (int page = 1; page <= 3; ++page) {
+            QVERIFY(StartPrintPage(nullptr));
+            QCOMPARE(CurrentPrintJob()->pageNumber(), page);
+            QCOMPARE(CurrentPrintJob()->currentLine(), 0);
+            CurrentPrintJob()->printLine(QString("PÁGINA : %1").arg(page));
+        }
+        QVERIFY(EndPrint());
+        const auto pages = PrintJob::lastRecording();
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[2], QStringList({"PÁGINA : 3"}));
+    }
+
+    void oneRunAtATime()
+    {
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(nullptr));
+        PrintJob* first = CurrentPrintJob();
+        MessageRecorder boxes;
+        QVERIFY(!CheckPrinterOrientation(PageOrientation::Portrait));
+        QCOMPARE(boxes.texts(), QStringList({"Favor esperar finalizar a impressão em execução para requerer outra."}));
+        QCOMPARE(CurrentPrintJob(), first);     // the running run goes on
+        QVERIFY(EndPrint());
+    }
+
+    void stopKey()
+    {
+        QWidget window;
+        QVERIFY(!PrintStopRequested());             // no run
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(!PrintStopRequested());
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QVERIFY(!PrintStopRequested());
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QVERIFY(PrintStopRequested());
+        CurrentPrintJob()->printLine("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
+        QVERIFY(EndPrint());
+        QCOMPARE(PrintJob::lastRecording().last().last(),
+                 QString("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL"));
+
+        // The next run starts without the stop; Esc after a run is nobody's.
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::processEvents();
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(!PrintStopRequested());
+        RequestPrintStop();
+        QVERIFY(PrintStopRequested());
+        QVERIFY(EndPrint());
+    }
+
+    void guardEndsAnAbandonedRun()
+    {
+        QWidget window;
+        {
+            PrintRunGuard guard;
+            QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+            QVERIFY(StartPrintPage(&window));
+            CurrentPrintJob()->printLine("meio");
+        }   // an error left the run here
+        QVERIFY(!PrintRunning());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+    }
+
+    void pdfRun()
+    {
+        ProgramSettings::setValue("Impressao/Destino", "pdf");
+        ProgramSettings::setValue("Impressao/PastaPdf", m_dir.filePath("pdf"));
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait, "frmConRecPos"));
+        QVERIFY(StartPrintPage(nullptr));
+        QCOMPARE(CurrentPrintJob()->destination(), PrintJob::Destination::Pdf);
+        CurrentPrintJob()->printLine("T O T A L   G E R A L");
+        QVERIFY(EndPrint());
+        const QString path = PrintJob::lastOutputPath();
+        QVERIFY(path.startsWith(m_dir.filePath("pdf/frmConRecPos-")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == "%PDF");
+    }
+
+    void failedStart()
+    {
+        QFile blocker(m_dir.filePath("ocupado"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ProgramSettings::setValue("Impressao/Destino", "pdf");
+        ProgramSettings::setValue("Impressao/PastaPdf", m_dir.filePath("ocupado/sub"));
+        QWidget window;
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(!StartPrintPage(&window));
+        QVERIFY(!PrintRunning());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        const ErrorInfo error = LastPrintError();
+        QVERIFY(!error.description.isEmpty());
+        QCOMPARE(error.source, QString("ModSistema"));
+        // No run is left half open: the next one starts normally.
+        ProgramSettings::setValue("Impressao/Destino", "registro");
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(EndPrint());
+    }
+
+    void existence_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("directory");
+        QTest::addColumn<bool>("file");
+        QDir(m_dir.path()).mkpath("anexos");
+        QFile f(m_dir.filePath("anexos/logo.bmp"));
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        QTest::newRow("folder") << m_dir.filePath("anexos") << true << false;
+        QTest::newRow("folder/") << m_dir.filePath("anexos/") << true << false;
+        QTest::newRow("file") << m_dir.filePath("anexos/logo.bmp") << false << true;
+        QTest::newRow("missing") << m_dir.filePath("nada/logo.bmp") << false << false;
+        QTest::newRow("empty") << QString() << false << false;
+        QTest::newRow("blank") << "   " << false << false;
+    }
+
+    void existence()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, directory);
+        QFETCH(bool, file);
+        QCOMPARE(DirectoryExists(path), directory);
+        QCOMPARE(FileExists(path), file);
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
