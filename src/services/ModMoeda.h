@@ -1,0 +1,33 @@
+#pragma once
+// Currencies and their conversion: a check that a currency exists, the rate
+// of a currency at a date and the conversion of an amount between two
+// currencies. Rates are cached per run by currency and date, so a query that
+// converts many rows reads each rate once; a missing rate is reported once per
+// run and the amount it concerns stays out of every total.
+#include <QString>
+#include <optional>
+
+namespace fin {
+
+// True when GRLAMOED holds the code. A database error shows the error box and gives false.
+bool CurrencyExists(const QString& code);
+
+// The rate of the currency at its latest quotation on or before the date
+// ("YYYYMMDD"; empty: its latest quotation). Several quotations on that date
+// give the highest; no quotation gives 0. Read once per run and date.
+double GetExchangeRate(const QString& currency, const QString& yyyymmdd = {});
+
+// The amount in the target currency at the date ("YYYYMMDD"): amount × rate of
+// the source ÷ rate of the target. Equal codes (trimmed) give the amount as it
+// is, without reading a rate. When a rate is missing (0) the conversion shows
+// "Erro na conversão de Moeda: " + source + " para " + target once per run and
+// pair of currencies, and gives no value: the caller lists the row and keeps
+// the amount out of its totals.
+std::optional<double> ConvertCurrency(double amount, const QString& source, const QString& target,
+                                      const QString& yyyymmdd);
+
+// Starts a new run: forgets the cached rates and the currencies already
+// reported. Query screens call it before each query.
+void ClearRateCache();
+
+} // namespace fin

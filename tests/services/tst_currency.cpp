@@ -1,0 +1,169 @@
+// Currency checks, rates and conversions on the embedded engine, and the
+// per-run rate cache proven with the statement log.
+#include "db/Database.h"
+#include "services/ModMoeda.h"
+#include "support/Fixture.h"
+#include "support/MessageRecorder.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace fin;
+
+class TestCurrency : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDatabase> m_db;
+
+    void quote(const QString& currency, const QString& date, double rate)
+    {
+        m_db->insert(QStringLiteral("GRLACOTA"), {{"ACOTA_MOEDA_COTA", currency}, {"ACOTA_DATA_COTA", date},
+                                                  {"ACOTA_VALOR_COTA", rate}});
+    }
+
+    static int rateStatements() { return StatementLog::count(QStringLiteral("GRLACOTA")); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<test::TempDatabase>();
+        for (const char* code : {"R$", "USD", "EUR"})
+            m_db->insert(QStringLiteral("GRLAMOED"), {{"AMOED_CODIGO", code}, {"AMOED_DESCRICAO", code}});
+        quote(QStringLiteral("R$"), QStringLiteral("20240101"), 1.0);
+        quote(QStringLiteral("USD"), QStringLiteral("20240110"), 4.9);
+        quote(QStringLiteral("USD"), QStringLiteral("20240215"), 5.0);
+        quote(QStringLiteral("USD"), QStringLiteral("20240301"), 5.2);
+        // EUR is registered but has no quotation.
+        ClearRateCache();
+        StatementLog::clear();
+        StatementLog::setEnabled(true);
+    }
+
+    void cleanup()
+    {
+        StatementLog::setEnabled(false);
+        ClearRateCache();
+        m_db.reset();
+    }
+
+    void currencyExists()
+    {
+        QVERIFY(CurrencyExists(QStringLiteral("USD")));
+        QVERIFY(CurrencyExists(QStringLiteral("USD  ")));
+        QVERIFY(!CurrencyExists(QStringLiteral("GBP")));
+        QVERIFY(!CurrencyExists(QString()));
+    }
+
+    void rateAtDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("latest") << QString() << 5.2;
+        QTest::newRow("on a quotation day") << "20240215" << 5.0;
+        QTest::newRow("between quotations") << "20240220" << 5.0;
+        QTest::newRow("after the last") << "20241231" << 5.2;
+        QTest::newRow("before the first") << "20240109" << 0.0;
+    }
+
+    void rateAtDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(double, rate);
+        QCOMPARE(GetExchangeRate(QStringLiteral("USD"), date), rate);
+    }
+
+    void conversion()
+    {
+        test::MessageRecorder messages;
+        QCOMPARE(*ConvertCurrency(100.0, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240215")), 500.0);
+        QCOMPARE(*ConvertCurrency(520.0, QStringLiteral("R$   "), QStringLiteral("USD"), QStringLiteral("20240301")), 100.0);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void sameCurrencyReadsNoRate()
+    {
+        test::MessageRecorder messages;
+        // EUR has no quotation at all: converting into itself still gives the amount.
+        QCOMPARE(*ConvertCurrency(123.45, QStringLiteral("EUR"), QStringLiteral("EUR  "), QStringLiteral("20240101")), 123.45);
+        QCOMPARE(rateStatements(), 0);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void missingRate_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("source without quotation") << "EUR" << "R$" << "20240301";
+        QTest::newRow("target without quotation") << "R$" << "EUR" << "20240301";
+        QTest::newRow("date before the first quotation") << "USD" << "R$" << "20240105";
+    }
+
+    void missingRate()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, date);
+        test::MessageRecorder messages;
+        double total = 0.0;
+        for (int i = 0; i < 50; ++i) {
+            const auto converted = ConvertCurrency(10.0, source, target, date);
+            QVERIFY(!converted.has_value());
+            total += converted.value_or(0.0);
+        }
+        QCOMPARE(total, 0.0);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erro na conversão de Moeda: ") + source
+                                               + QStringLiteral(" para ") + target});
+        // A new run reports it again.
+        ClearRateCache();
+        QVERIFY(!ConvertCurrency(10.0, source, target, date));
+        QCOMPARE(messages.count(), 2);
+    }
+
+    // 10,000 rows of one foreign currency at one date: one rate statement per
+    // currency and date, whatever the number of rows.
+    void oneStatementPerCurrencyAndDate()
+    {
+        test::MessageRecorder messages;
+        double total = 0.0;
+        for (int i = 0; i < 10000; ++i)
+            total += ConvertCurrency(1.0, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240215")).value();
+        QCOMPARE(total, 50000.0);
+        QCOMPARE(rateStatements(), 2);   // USD and R$ at that date
+        QCOMPARE(messages.count(), 0);
+
+        // Another date reads the two rates of that date once more, and only once.
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(ConvertCurrency(1.0, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240301")));
+        QCOMPARE(rateStatements(), 4);
+
+        // A new run reads them again.
+        ClearRateCache();
+        QVERIFY(ConvertCurrency(1.0, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240301")));
+        QCOMPARE(rateStatements(), 6);
+    }
+
+    void missingRateOverManyRows()
+    {
+        test::MessageRecorder messages;
+        int converted = 0;
+        for (int i = 0; i < 10000; ++i)
+            converted += ConvertCurrency(1.0, QStringLiteral("EUR"), QStringLiteral("R$"), QStringLiteral("20240215")) ? 1 : 0;
+        QCOMPARE(converted, 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(rateStatements(), 2);
+    }
+
+    void failedRateReadIsReportedOnce()
+    {
+        m_db->db().execute(QStringLiteral("DROP TABLE GRLACOTA"));
+        test::MessageRecorder messages;
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(GetExchangeRate(QStringLiteral("USD"), QStringLiteral("20240215")), 0.0);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("Erro na obtenção da cotação da moeda: USD")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCurrency)
+#include "tst_currency.moc"

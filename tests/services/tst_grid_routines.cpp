@@ -1,0 +1,154 @@
+// The shared grid routines over the result grids of a window.
+#include "platform/Clipboard.h"
+#include "platform/Grid.h"
+#include "services/ModGrid.h"
+
+#include <QtTest>
+#include <QWidget>
+
+using namespace fin;
+
+namespace {
+
+// A window with the result grid and, when asked, the totals grid.
+struct Window {
+    QWidget widget;
+    Grid* result = nullptr;
+    Grid* totals = nullptr;
+    explicit Window(bool withResult = true, bool withTotals = false)
+    {
+        if (withResult) {
+            result = new Grid(&widget);
+            result->setObjectName(kResultGridName);
+        }
+        if (withTotals) {
+            totals = new Grid(&widget);
+            totals->setObjectName(kTotalsGridName);
+        }
+    }
+};
+
+void fill(Grid* grid, const QList<QStringList>& rows)
+{
+    GridModel* m = grid->gridModel();
+    for (const QStringList& row : rows) {
+        m->beginRow();
+        for (int c = 0; c < row.size(); ++c)
+            m->setText(c, row[c]);
+        m->endRow();
+    }
+    m->flush();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(fin::GridRange)
+
+class TestGridRoutines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutFromTitles()
+    {
+        Window w;
+        InitGrid(&w.widget);
+        for (const char* title : {"Documento", "Vencimento", "Valor"})
+            SetGridHeader(&w.widget, QString::fromLatin1(title));
+        FinishGridLayout(&w.widget);
+        GridModel* m = w.result->gridModel();
+        QCOMPARE(m->columnCount(), 3);
+        QCOMPARE(m->column(2).title, QStringLiteral("Valor"));
+        QVERIFY(w.result->columnWidth(0) >= w.result->fontMetrics().horizontalAdvance(QStringLiteral("Documento")));
+
+        // The next query lays out fewer columns: the old ones go.
+        fill(w.result, {{"NF", "01/01/2024", "10,00"}});
+        InitGrid(&w.widget);
+        SetGridHeader(&w.widget, QStringLiteral("Banco"));
+        SetGridHeader(&w.widget, QStringLiteral("Saldo"));
+        FinishGridLayout(&w.widget);
+        QCOMPARE(m->columnCount(), 2);
+        QCOMPARE(m->column(0).title, QStringLiteral("Banco"));
+        QCOMPARE(m->rowCount(), 0);
+    }
+
+    void initGridKeepsOnlyTitles()
+    {
+        Window w;
+        w.result->gridModel()->setFormat(QStringLiteral("<Documento|>Valor"));
+        fill(w.result, {{"NF", "1,00"}, {"DP", "2,00"}});
+        AddGridRow(&w.widget, QStringLiteral("Total Geral"));
+        InitGrid(&w.widget);
+        QCOMPARE(w.result->gridModel()->rowCount(), 0);
+        QCOMPARE(w.result->gridModel()->columnCount(), 2);
+    }
+
+    void totalRowStaysLast()
+    {
+        Window w;
+        w.result->gridModel()->setFormat(QStringLiteral("<Nome|>Valor"));
+        fill(w.result, {{"B", "1"}, {"C", "2"}});
+        const int total = AddGridRow(&w.widget, QStringLiteral("Total Geral"));
+        QCOMPARE(total, 2);
+        const int group = AddGridRow(&w.widget, QStringLiteral("A"), false);
+        QVERIFY(!w.result->gridModel()->isTotalRow(group));
+        w.result->gridModel()->sort(0);
+        QCOMPARE(w.result->cellText(0, 0), QStringLiteral("A"));
+        QCOMPARE(w.result->cellText(3, 0), QStringLiteral("Total Geral"));
+        QCOMPARE(AddGridRow(nullptr, QStringLiteral("Total Geral")), -1);
+    }
+
+    void adjustFitsBothGridsAndToleratesMissingOnes()
+    {
+        Window only(false, true);
+        only.totals->gridModel()->setFormat(QStringLiteral("<Texto|<Valor"));
+        fill(only.totals, {{"um texto bem mais largo que o titulo", "1.234,56"}});
+        AdjustFormGrids(&only.widget);
+        QVERIFY(only.totals->columnWidth(0)
+                > only.totals->fontMetrics().horizontalAdvance(QStringLiteral("um texto bem mais largo que o titulo")));
+        const QModelIndex amount = only.totals->gridModel()->index(0, 1);
+        QCOMPARE(amount.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        const QModelIndex text = only.totals->gridModel()->index(0, 0);
+        QCOMPARE(text.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+
+        Window none(false, false);
+        AdjustFormGrids(&none.widget);
+        InitGrid(&none.widget);
+        CopyGridSelection(&none.widget);
+        AdjustFormGrids(nullptr);
+    }
+
+    void copySelection_data()
+    {
+        QTest::addColumn<GridRange>("range");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one cell") << GridRange{1, 1, 1, 1} << "b2\r";
+        QTest::newRow("two rows, three columns") << GridRange{0, 0, 1, 2} << "a1\tb1\tc1\ra2\tb2\tc2\r";
+    }
+
+    void copySelection()
+    {
+        QFETCH(GridRange, range);
+        QFETCH(QString, text);
+        Window w(true, true);
+        w.result->gridModel()->setFormat(QStringLiteral("<A|<B|<C"));
+        fill(w.result, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}});
+        w.result->selectRange(range);
+        Clipboard::setText(QStringLiteral("antes"));
+        CopyGridSelection(&w.widget);
+        QCOMPARE(Clipboard::text(), text);
+    }
+
+    void copyJoinsSeparateRanges()
+    {
+        Window w;
+        w.result->gridModel()->setFormat(QStringLiteral("<A|<B|<C"));
+        fill(w.result, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}});
+        w.result->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        w.result->selectRange({2, 0, 2, 0});
+        w.result->selectionModel()->select(w.result->gridModel()->index(0, 2), QItemSelectionModel::Select);
+        QCOMPARE(GridSelectionText(*w.result), QStringLiteral("c1\ra3\r"));
+    }
+};
+
+QTEST_MAIN(TestGridRoutines)
+#include "tst_grid_routines.moc"
