@@ -34,7 +34,9 @@ public:
 
 // One row source, read forward only. Field lookup by name ignores case.
 // Typed accessors: a NULL field reads as empty text, 0 or an invalid date-time;
-// isNull() tells NULL apart from an empty value.
+// isNull() tells NULL apart from an empty value. Accessors by index are cheap
+// (no lookup, nothing cached); accessors by name look the index up.
+// A recordset belongs to its Database: one that outlives it reads as ended.
 class Recordset {
 public:
     Recordset();

@@ -1,0 +1,756 @@
+#include "db/Database.h"
+
+#include "db/DaySerial.h"
+#include "db/EmbeddedEngine.h"
+#include "db/LockErrors.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <atomic>
+#include <optional>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace fin {
+
+// ---------------------------------------------------------------- statement log
+
+namespace {
+
+struct LogState {
+    std::atomic<bool> on{false};
+    QMutex mutex;
+    QStringList texts;
+};
+
+LogState& logState()
+{
+    static LogState state;
+    return state;
+}
+
+} // namespace
+
+void StatementLog::setEnabled(bool on) { logState().on = on; }
+bool StatementLog::enabled() { return logState().on; }
+
+void StatementLog::clear()
+{
+    QMutexLocker lock(&logState().mutex);
+    logState().texts.clear();
+}
+
+QStringList StatementLog::statements()
+{
+    QMutexLocker lock(&logState().mutex);
+    return logState().texts;
+}
+
+int StatementLog::count()
+{
+    QMutexLocker lock(&logState().mutex);
+    return int(logState().texts.size());
+}
+
+int StatementLog::count(const QString& containing)
+{
+    QMutexLocker lock(&logState().mutex);
+    return int(std::count_if(logState().texts.cbegin(), logState().texts.cend(),
+                             [&](const QString& s) { return s.contains(containing); }));
+}
+
+void StatementLog::record(const QString& sql)
+{
+    if (!enabled())
+        return;
+    QMutexLocker lock(&logState().mutex);
+    logState().texts.append(sql);
+}
+
+// ---------------------------------------------------------------- serials, connection strings
+
+double toDaySerial(const QDateTime& dt)
+{
+    return dt.isValid() ? serial::make(dt.date(), dt.time().msecsSinceStartOfDay() / 1000.0) : 0.0;
+}
+
+double toDaySerial(const QDate& d)
+{
+    return d.isValid() ? serial::make(d) : 0.0;
+}
+
+QDateTime fromDaySerial(double value)
+{
+    const serial::Stamp s = serial::split(value);
+    if (!s.date.isValid())
+        return {};
+    return QDateTime(s.date, QTime::fromMSecsSinceStartOfDay(s.seconds * 1000));
+}
+
+namespace {
+
+struct Entry {
+    QString key;
+    qsizetype start; // of the raw value, braces included
+    qsizetype length;
+};
+
+// The "Key=Value" entries; a value in braces may hold ';' ("}}" is a literal brace).
+QList<Entry> entries(const QString& cs)
+{
+    QList<Entry> out;
+    const qsizetype n = cs.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype eq = cs.indexOf(u'=', i);
+        const qsizetype semi = cs.indexOf(u';', i);
+        if (eq < 0)
+            break;
+        if (semi >= 0 && semi < eq) {
+            i = semi + 1;
+            continue;
+        }
+        qsizetype s = eq + 1;
+        while (s < n && cs.at(s).isSpace())
+            ++s;
+        qsizetype end = s;
+        if (s < n && cs.at(s) == u'{') {
+            for (end = s + 1; end < n; ++end) {
+                if (cs.at(end) != u'}')
+                    continue;
+                if (end + 1 < n && cs.at(end + 1) == u'}') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+        }
+        const qsizetype stop = cs.indexOf(u';', end);
+        end = stop < 0 ? n : stop;
+        out.append({cs.mid(i, eq - i).trimmed(), eq + 1, end - eq - 1});
+        i = end + 1;
+    }
+    return out;
+}
+
+QString rawValue(const QString& cs, const QString& key)
+{
+    for (const Entry& e : entries(cs))
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            return cs.mid(e.start, e.length).trimmed();
+    return {};
+}
+
+QString unbraced(const QString& raw)
+{
+    if (raw.size() >= 2 && raw.startsWith(u'{') && raw.endsWith(u'}'))
+        return raw.mid(1, raw.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+    return raw;
+}
+
+bool isPasswordKey(const QString& key)
+{
+    return key.compare(u"PWD", Qt::CaseInsensitive) == 0 || key.compare(u"Password", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString connectionStringValue(const QString& connectionString, const QString& key)
+{
+    return unbraced(rawValue(connectionString, key));
+}
+
+QString maskPassword(const QString& connectionString)
+{
+    QString out = connectionString;
+    const QList<Entry> list = entries(connectionString);
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (isPasswordKey(it->key))
+            out.replace(it->start, it->length, QStringLiteral("****"));
+    return out;
+}
+
+// ---------------------------------------------------------------- errors
+
+bool isLockError(Engine engine, bool sqliteTarget, long nativeCode, const QStringList& sqlStates)
+{
+    const long primary = nativeCode & 0xff;
+    if (sqliteTarget && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED))
+        return true;
+    if (engine != Engine::Odbc)
+        return false;
+    for (const QString& state : sqlStates)
+        if (state == u"HYT00" || state == u"40001")
+            return true;
+    if (sqliteTarget)
+        return false;
+    static constexpr long serverCodes[] = {1205, 1222, 54, 60, 30006};
+    return std::find(std::begin(serverCodes), std::end(serverCodes), nativeCode) != std::end(serverCodes);
+}
+
+namespace {
+
+// The SQLSTATEs of a failed ODBC statement: Qt keeps only the native code.
+QStringList odbcStates(const QSqlQuery* q)
+{
+    QStringList states;
+    if (!q || !q->result())
+        return states;
+    const QVariant h = q->result()->handle();
+    if (h.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return states;
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(h.constData());
+    if (!stmt)
+        return states;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, nullptr, 0, &length)))
+            break;
+        states.append(QString::fromLatin1(reinterpret_cast<const char*>(state)));
+    }
+    return states;
+}
+
+// The driver's error as a DbError, with any trace of the password removed.
+DbError dbError(const QSqlError& e, Engine engine, bool sqlite, const QString& connectionString = {},
+                const QSqlQuery* q = nullptr)
+{
+    QString text = maskPassword(e.text().trimmed());
+    for (const char* key : {"PWD", "Password"}) {
+        const QString pwd = connectionStringValue(connectionString, QLatin1String(key));
+        if (pwd.size() >= 4)
+            text.replace(pwd, QStringLiteral("****"));
+    }
+    return DbError({e.nativeErrorCode().toLong(), text,
+                    engine == Engine::Embedded ? QStringLiteral("SQLite") : QStringLiteral("ODBC")},
+                   isLockError(engine, sqlite, e.nativeErrorCode().toLong(),
+                               engine == Engine::Odbc ? odbcStates(q) : QStringList()));
+}
+
+// An error of the embedded engine's own statements.
+DbError sqliteError(sqlite3* h)
+{
+    const int code = sqlite3_extended_errcode(h);
+    return DbError({code, QString::fromUtf8(sqlite3_errmsg(h)), QStringLiteral("SQLite")},
+                   isLockError(Engine::Embedded, true, code, {}));
+}
+
+} // namespace
+
+
+// ---------------------------------------------------------------- recordset
+
+namespace {
+
+// Statements of an embedded connection still open in recordsets: they are
+// finalized before the connection closes.
+struct EmbeddedConnection {
+    sqlite3* handle = nullptr;
+    QList<Recordset::Impl*> open;
+};
+
+QDateTime parseDateText(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return {};
+    bool numeric = false;
+    const double serial = s.toDouble(&numeric);
+    if (numeric)
+        return fromDaySerial(serial);
+    for (const char* fmt : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(fmt));
+        if (dt.isValid())
+            return dt;
+    }
+    return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+} // namespace
+
+// Rows come from an SQLite statement on the embedded engine (read straight
+// from the handle, column by column as asked) or from a QSqlQuery on ODBC.
+struct Recordset::Impl {
+    sqlite3_stmt* stmt = nullptr;
+    EmbeddedConnection* owner = nullptr;
+    std::optional<QSqlQuery> query;
+    Engine engine = Engine::Embedded;
+    bool sqlite = true;
+    QStringList names;
+    QHash<QString, int> byName; // case-folded name -> index
+    bool hasRow = false;
+    bool firstPending = true;
+
+    Impl(sqlite3_stmt* st, EmbeddedConnection* conn) : stmt(st), owner(conn)
+    {
+        owner->open.append(this);
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        index();
+        try {
+            fetch();
+        } catch (...) {
+            release(); // no destructor runs for a constructor that throws
+            throw;
+        }
+    }
+
+    Impl(QSqlQuery&& q, bool onSqlite) : query(std::move(q)), engine(Engine::Odbc), sqlite(onSqlite)
+    {
+        const QSqlRecord rec = query->record();
+        for (int i = 0; i < rec.count(); ++i)
+            names.append(rec.fieldName(i));
+        index();
+        fetch();
+    }
+
+    ~Impl() { release(); }
+
+    void index()
+    {
+        for (int i = int(names.size()) - 1; i >= 0; --i) // the first of equal names wins
+            byName.insert(names.at(i).toCaseFolded(), i);
+    }
+
+    void release()
+    {
+        if (owner) {
+            owner->open.removeOne(this);
+            owner = nullptr;
+        }
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        hasRow = false;
+    }
+
+    // Steps to the next row; a failure while stepping (a lock, a function error) throws.
+    void fetch()
+    {
+        if (query) {
+            hasRow = query->next();
+            if (!hasRow && query->lastError().type() != QSqlError::NoError)
+                throw dbError(query->lastError(), engine, sqlite, {}, &*query);
+            return;
+        }
+        if (!stmt) {
+            hasRow = false;
+            return;
+        }
+        const int rc = sqlite3_step(stmt);
+        hasRow = rc == SQLITE_ROW;
+        if (hasRow)
+            return;
+        // Done: reset at once, so that a read finished early holds no lock.
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            throw sqliteError(sqlite3_db_handle(stmt));
+    }
+
+    int columnType(int i) const { return stmt ? sqlite3_column_type(stmt, i) : SQLITE_NULL; }
+
+    QString columnText(int i) const
+    {
+        const void* p = sqlite3_column_text16(stmt, i);
+        return QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, i) / 2);
+    }
+
+    QVariant columnValue(int i) const
+    {
+        switch (columnType(i)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_TEXT: return QVariant(columnText(i));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+        default: return QVariant();
+        }
+    }
+
+    int require(const QString& name) const
+    {
+        const int i = byName.value(name.toCaseFolded(), -1);
+        if (i < 0)
+            throw DbError({0, QStringLiteral("Campo não encontrado no resultado: %1").arg(name),
+                           QStringLiteral("Recordset")});
+        return i;
+    }
+};
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+bool Recordset::next()
+{
+    if (!d)
+        return false;
+    if (d->firstPending) {
+        d->firstPending = false;
+        return d->hasRow;
+    }
+    if (d->hasRow)
+        d->fetch();
+    return d->hasRow;
+}
+
+bool Recordset::eof() const { return !d || !d->hasRow; }
+int Recordset::fieldCount() const { return d ? int(d->names.size()) : 0; }
+QString Recordset::fieldName(int i) const { return d ? d->names.value(i) : QString(); }
+int Recordset::fieldIndex(const QString& name) const { return d ? d->byName.value(name.toCaseFolded(), -1) : -1; }
+
+QVariant Recordset::value(int i) const
+{
+    return d->query ? d->query->value(i) : d->columnValue(i);
+}
+
+bool Recordset::isNull(int i) const
+{
+    return d->query ? d->query->isNull(i) : d->columnType(i) == SQLITE_NULL;
+}
+
+QString Recordset::text(int i) const
+{
+    if (d->query)
+        return d->query->value(i).toString();
+    switch (d->columnType(i)) {
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(d->stmt, i));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(d->stmt, i), 'g', QLocale::FloatingPointShortest);
+    case SQLITE_NULL: return QString();
+    default: return d->columnText(i);
+    }
+}
+
+double Recordset::number(int i) const
+{
+    // NULL and unreadable text give 0.
+    if (d->query)
+        return d->query->value(i).toDouble();
+    switch (d->columnType(i)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(d->stmt, i);
+    case SQLITE_NULL: return 0.0;
+    default: return d->columnText(i).toDouble();
+    }
+}
+
+QDateTime Recordset::dateTime(int i) const
+{
+    if (!d->query) {
+        switch (d->columnType(i)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return fromDaySerial(sqlite3_column_double(d->stmt, i));
+        case SQLITE_NULL: return {};
+        default: return parseDateText(d->columnText(i));
+        }
+    }
+    const QVariant v = d->query->value(i);
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return v.toDate().startOfDay();
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return parseDateText(v.toString());
+    default: {
+        bool ok = false;
+        const double serial = v.toDouble(&ok);
+        return ok ? fromDaySerial(serial) : QDateTime();
+    }
+    }
+}
+
+QVariant Recordset::value(const QString& name) const { return value(d ? d->require(name) : -1); }
+bool Recordset::isNull(const QString& name) const { return isNull(d ? d->require(name) : -1); }
+QString Recordset::text(const QString& name) const { return text(d ? d->require(name) : -1); }
+double Recordset::number(const QString& name) const { return number(d ? d->require(name) : -1); }
+QDateTime Recordset::dateTime(const QString& name) const { return dateTime(d ? d->require(name) : -1); }
+
+// ---------------------------------------------------------------- database
+
+namespace {
+
+std::atomic<int> g_busyTimeoutMs{5000};
+std::atomic<quint64> g_connectionSeq{0};
+
+bool isSqliteDriverName(const QString& driver)
+{
+    return driver.contains(u"sqlite", Qt::CaseInsensitive);
+}
+
+// Binds one value on an embedded statement: dates as day serials; an invalid
+// QVariant, a null text or an invalid date as NULL.
+int bindSqlite(sqlite3_stmt* st, int pos, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return sqlite3_bind_null(st, pos);
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_double(st, pos, v.toDouble());
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? sqlite3_bind_double(st, pos, toDaySerial(v.toDate())) : sqlite3_bind_null(st, pos);
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? sqlite3_bind_double(st, pos, toDaySerial(v.toDateTime()))
+                                        : sqlite3_bind_null(st, pos);
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return b.isNull() ? sqlite3_bind_null(st, pos)
+                          : sqlite3_bind_blob64(st, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString t = v.toString();
+        return t.isNull() ? sqlite3_bind_null(st, pos)
+                          : sqlite3_bind_text16(st, pos, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Dates to an SQLite file through ODBC travel as day serials, as the embedded engine stores them.
+QVariant odbcSqliteBind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isValid() ? QVariant(toDaySerial(v.toDate())) : QVariant();
+    case QMetaType::QDateTime: return v.toDateTime().isValid() ? QVariant(toDaySerial(v.toDateTime())) : QVariant();
+    default: return v;
+    }
+}
+
+} // namespace
+
+struct Database::Impl {
+    QString connectionString;
+    QString name;
+    Engine engine = Engine::Embedded;
+    bool sqlite = false;
+    bool inTrans = false;
+    QSqlDatabase db;
+    EmbeddedConnection embedded;
+
+    DbError error(const QSqlError& e, const QSqlQuery* q = nullptr) const
+    {
+        return dbError(e, engine, sqlite, connectionString, q);
+    }
+
+    // Prepares and binds an embedded statement; nullptr for a text with no statement.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& binds)
+    {
+        StatementLog::record(sql);
+        const QString text = embedded::rewriteSysdate(sql);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(embedded.handle, text.utf16(), int(text.size() * 2), &st, nullptr) != SQLITE_OK)
+            throw sqliteError(embedded.handle);
+        if (!st)
+            return nullptr;
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (expected != binds.size()) {
+            sqlite3_finalize(st);
+            throw DbError({SQLITE_RANGE,
+                           QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(expected).arg(binds.size()),
+                           QStringLiteral("SQLite")});
+        }
+        for (int i = 0; i < binds.size(); ++i) {
+            if (bindSqlite(st, i + 1, binds.at(i)) != SQLITE_OK) {
+                const DbError e = sqliteError(embedded.handle);
+                sqlite3_finalize(st);
+                throw e;
+            }
+        }
+        return st;
+    }
+
+    // Runs a statement through ODBC.
+    void run(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+    {
+        StatementLog::record(sql);
+        const QString text = sqlite ? embedded::rewriteSysdate(sql) : sql;
+        q.setForwardOnly(true);
+        bool ok = false;
+        if (binds.isEmpty()) {
+            ok = q.exec(text);
+        } else if ((ok = q.prepare(text))) {
+            for (const QVariant& b : binds)
+                q.addBindValue(sqlite ? odbcSqliteBind(b) : b);
+            ok = q.exec();
+        }
+        if (!ok)
+            throw error(q.lastError(), &q);
+    }
+};
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database()
+{
+    // Recordsets still open lose their rows: their statements must end before the connection.
+    const QList<Recordset::Impl*> open = d->embedded.open;
+    for (Recordset::Impl* rs : open)
+        rs->release();
+    if (d->inTrans)
+        d->db.rollback();
+    d->db.close();
+    d->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(d->name);
+}
+
+Engine Database::engineFor(const QString& connectionString)
+{
+    const QString driver = rawValue(connectionString, QStringLiteral("Driver"));
+    const bool embedded = driver.compare(u"SQLite3", Qt::CaseInsensitive) == 0 ||
+                          driver.compare(u"SQLite", Qt::CaseInsensitive) == 0;
+    return embedded ? Engine::Embedded : Engine::Odbc;
+}
+
+void Database::setBusyTimeoutMs(int ms) { g_busyTimeoutMs = std::max(0, ms); }
+int Database::busyTimeoutMs() { return g_busyTimeoutMs; }
+
+std::unique_ptr<Database> Database::open(const QString& connectionString)
+{
+    std::unique_ptr<Database> db(new Database);
+    Impl& d = *db->d;
+    d.connectionString = connectionString;
+    d.engine = engineFor(connectionString);
+    d.name = QStringLiteral("fin.db.%1").arg(++g_connectionSeq);
+
+    QString file;
+    if (d.engine == Engine::Embedded) {
+        d.sqlite = true;
+        file = connectionStringValue(connectionString, QStringLiteral("Database"));
+        if (file.isEmpty())
+            throw DbError({0, QStringLiteral("A conexão não indica o arquivo do banco de dados (Database=)."),
+                           QStringLiteral("SQLite")});
+        d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.name);
+        d.db.setDatabaseName(file);
+        d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
+    } else {
+        // Through the SQLite ODBC driver the statements need the same adaptation
+        // as on the embedded engine, and the Oracle functions as an extension.
+        d.sqlite = isSqliteDriverName(connectionStringValue(connectionString, QStringLiteral("Driver")));
+        QString odbc = connectionString;
+        if (d.sqlite) {
+            const QString ext = embedded::oracleExtensionPath();
+            if (!ext.isEmpty() && connectionStringValue(odbc, QStringLiteral("LoadExt")).isEmpty())
+                odbc += QStringLiteral(";LoadExt=") + ext;
+            if (connectionStringValue(odbc, QStringLiteral("Timeout")).isEmpty())
+                odbc += QStringLiteral(";Timeout=%1").arg(busyTimeoutMs());
+        }
+        d.db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d.name);
+        d.db.setDatabaseName(odbc);
+    }
+    if (!d.db.isValid())
+        throw DbError({0, QStringLiteral("Driver de banco de dados indisponível: %1").arg(d.db.driverName()),
+                       d.engine == Engine::Embedded ? QStringLiteral("SQLite") : QStringLiteral("ODBC")});
+    if (!d.db.open())
+        throw d.error(d.db.lastError());
+
+    if (d.engine == Engine::Embedded) {
+        const QVariant handle = d.db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw DbError({0, QStringLiteral("O driver SQLite não expõe a conexão."), QStringLiteral("SQLite")});
+        d.embedded.handle = *static_cast<sqlite3* const*>(handle.constData());
+        embedded::configureConnection(d.embedded.handle, file != u":memory:", busyTimeoutMs());
+    }
+    return db;
+}
+
+Engine Database::engine() const { return d->engine; }
+QString Database::connectionString() const { return d->connectionString; }
+bool Database::isSqliteTarget() const { return d->sqlite; }
+QString Database::qtConnectionName() const { return d->name; }
+
+Recordset Database::query(const QString& sql, const QVariantList& binds)
+{
+    if (d->sqlite && embedded::isGrant(sql)) {
+        StatementLog::record(sql);
+        return Recordset();
+    }
+    if (d->engine == Engine::Embedded) {
+        sqlite3_stmt* st = d->prepare(sql, binds);
+        return st ? Recordset(std::make_unique<Recordset::Impl>(st, &d->embedded)) : Recordset();
+    }
+    QSqlQuery q(d->db);
+    d->run(q, sql, binds);
+    return Recordset(std::make_unique<Recordset::Impl>(std::move(q), d->sqlite));
+}
+
+int Database::execute(const QString& sql, const QVariantList& binds)
+{
+    if (d->sqlite && embedded::isGrant(sql)) {
+        StatementLog::record(sql);
+        return 0;
+    }
+    if (d->engine == Engine::Embedded) {
+        sqlite3_stmt* st = d->prepare(sql, binds);
+        if (!st)
+            return 0;
+        const sqlite3_int64 before = sqlite3_total_changes64(d->embedded.handle);
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) {
+            const DbError e = sqliteError(d->embedded.handle);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
+        return int(sqlite3_total_changes64(d->embedded.handle) - before);
+    }
+    QSqlQuery q(d->db);
+    d->run(q, sql, binds);
+    return std::max(0, q.numRowsAffected());
+}
+
+void Database::beginTrans()
+{
+    if (d->inTrans)
+        throw DbError({0, QStringLiteral("Já existe uma transação aberta nesta conexão."), QStringLiteral("Database")});
+    if (!d->db.transaction())
+        throw d->error(d->db.lastError());
+    d->inTrans = true;
+}
+
+void Database::commitTrans()
+{
+    if (!d->inTrans)
+        throw DbError({0, QStringLiteral("Não há transação aberta para confirmar."), QStringLiteral("Database")});
+    // A refused commit (a lock) keeps the transaction open, so that it can be rolled back.
+    if (!d->db.commit())
+        throw d->error(d->db.lastError());
+    d->inTrans = false;
+}
+
+void Database::rollback()
+{
+    if (!d->inTrans)
+        throw DbError({0, QStringLiteral("Não há transação aberta para desfazer."), QStringLiteral("Database")});
+    d->inTrans = false;
+    if (!d->db.rollback())
+        throw d->error(d->db.lastError());
+}
+
+bool Database::inTransaction() const { return d->inTrans; }
+
+} // namespace fin

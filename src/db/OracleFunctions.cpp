@@ -1,0 +1,314 @@
+// The Oracle functions of the embedded engine. This file is compiled twice:
+// into the database layer, where the functions are registered on every
+// embedded connection, and (with FIN_SQLITE_EXTENSION) into a loadable SQLite
+// extension for connections through the SQLite ODBC driver.
+#include "db/DaySerial.h"
+#include "db/EmbeddedEngine.h"
+
+#ifdef FIN_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+#else
+#include <sqlite3.h>
+#endif
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <cctype>
+#include <cmath>
+
+namespace fin::embedded {
+namespace {
+
+enum class Element { Day, Month, Year4, Year2, Hour24, Minute, Second, Separator };
+
+struct Token {
+    Element element;
+    QByteArray text; // separators only
+};
+
+// Splits a format into its elements; false when it holds an element we do not know.
+bool parseFormat(const QByteArray& fmt, QList<Token>& tokens)
+{
+    static const struct { const char* name; Element element; } names[] = {
+        {"YYYY", Element::Year4}, {"HH24", Element::Hour24}, {"YY", Element::Year2},
+        {"MM", Element::Month}, {"MI", Element::Minute}, {"DD", Element::Day}, {"SS", Element::Second},
+    };
+    const QByteArray upper = fmt.toUpper();
+    for (qsizetype i = 0; i < upper.size();) {
+        const char c = upper.at(i);
+        if (c == '"') {
+            const qsizetype end = upper.indexOf('"', i + 1);
+            if (end < 0)
+                return false;
+            tokens.append({Element::Separator, fmt.mid(i + 1, end - i - 1)});
+            i = end + 1;
+            continue;
+        }
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            tokens.append({Element::Separator, fmt.mid(i, 1)});
+            ++i;
+            continue;
+        }
+        bool known = false;
+        for (const auto& n : names) {
+            const qsizetype len = qsizetype(qstrlen(n.name));
+            if (upper.mid(i, len) == n.name) {
+                tokens.append({n.element, {}});
+                i += len;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+int elementWidth(Element e)
+{
+    return e == Element::Year4 ? 4 : 2;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Reads a date-time written by the format; false when the text does not fit it.
+// Like Oracle, punctuation in the text need not match the format's, and the
+// text may end before the time elements (which then read as zero).
+bool parseByFormat(const QByteArray& input, const QList<Token>& tokens, double& serial)
+{
+    const QByteArray in = input.trimmed();
+    int day = -1, month = -1, year = -1, hour = 0, minute = 0, second = 0;
+    qsizetype pos = 0;
+    auto skipPunctuation = [&] {
+        while (pos < in.size() && !isAlnum(in.at(pos)))
+            ++pos;
+    };
+    for (const Token& t : tokens) {
+        if (t.element == Element::Separator) {
+            skipPunctuation();
+            continue;
+        }
+        skipPunctuation();
+        if (pos >= in.size())
+            break;
+        int value = 0, digits = 0;
+        while (digits < elementWidth(t.element) && pos < in.size() && isDigit(in.at(pos))) {
+            value = value * 10 + (in.at(pos) - '0');
+            ++pos;
+            ++digits;
+        }
+        if (digits == 0)
+            return false;
+        switch (t.element) {
+        case Element::Day: day = value; break;
+        case Element::Month: month = value; break;
+        case Element::Year4: year = value; break;
+        case Element::Year2: year = 2000 + value; break;
+        case Element::Hour24: hour = value; break;
+        case Element::Minute: minute = value; break;
+        case Element::Second: second = value; break;
+        case Element::Separator: break;
+        }
+    }
+    skipPunctuation();
+    if (pos < in.size() || day < 0 || month < 0 || year < 0)
+        return false;
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return false;
+    serial = serial::make(date, hour * 3600 + minute * 60 + second);
+    return true;
+}
+
+QByteArray formatSerial(double value, const QList<Token>& tokens)
+{
+    const serial::Stamp s = serial::split(value);
+    const QDate& d = s.date;
+    QByteArray out;
+    auto two = [&](int v) { out += QByteArray::number(v).rightJustified(2, '0'); };
+    for (const Token& t : tokens) {
+        switch (t.element) {
+        case Element::Day: two(d.day()); break;
+        case Element::Month: two(d.month()); break;
+        case Element::Year4: out += QByteArray::number(d.year()).rightJustified(4, '0'); break;
+        case Element::Year2: two(d.year() % 100); break;
+        case Element::Hour24: two(s.seconds / 3600); break;
+        case Element::Minute: two(s.seconds / 60 % 60); break;
+        case Element::Second: two(s.seconds % 60); break;
+        case Element::Separator: out += t.text; break;
+        }
+    }
+    return out;
+}
+
+// The plain text of a number: no exponent, no trailing zeros, "." as decimal point.
+QByteArray numberText(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QByteArray::number(qint64(v));
+    const int intDigits = std::max(1, int(std::floor(std::log10(std::fabs(v)))) + 1);
+    QByteArray s = QByteArray::number(v, 'f', std::max(0, 15 - intDigits));
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s;
+}
+
+// A numeric argument, applying numeric affinity to text; false for NULL or non-numeric text.
+bool numericArg(sqlite3_value* v, double& out)
+{
+    const int type = sqlite3_value_numeric_type(v);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return false;
+    out = sqlite3_value_double(v);
+    return true;
+}
+
+QByteArray textArg(sqlite3_value* v)
+{
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QByteArray& text)
+{
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+bool formatArg(sqlite3_context* ctx, sqlite3_value* v, const char* function, QList<Token>& tokens)
+{
+    if (parseFormat(textArg(v), tokens))
+        return true;
+    const QByteArray msg = QByteArray(function) + ": unsupported format '" + textArg(v) + "'";
+    sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+    return false;
+}
+
+void toDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QList<Token> tokens;
+    if (!formatArg(ctx, argv[1], "TO_DATE", tokens))
+        return;
+    double serial = 0;
+    if (parseByFormat(textArg(argv[0]), tokens, serial))
+        sqlite3_result_double(ctx, serial);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    if (argc == 1) {
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return resultText(ctx, numberText(sqlite3_value_double(argv[0])));
+        return resultText(ctx, textArg(argv[0]));
+    }
+    QList<Token> tokens;
+    if (!formatArg(ctx, argv[1], "TO_CHAR", tokens))
+        return;
+    double value = 0;
+    if (!numericArg(argv[0], value) || !serial::split(value).date.isValid())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatSerial(value, tokens));
+}
+
+// Truncates toward zero to n decimals; a product within rounding noise of a
+// whole number counts as that number, so TRUNC(1.15, 2) gives 1.15.
+double truncateTo(double x, int n)
+{
+    const double scale = std::pow(10.0, n);
+    double r = x * scale;
+    const double nearest = std::round(r);
+    if (std::fabs(r - nearest) <= 1e-9 * std::max(1.0, std::fabs(r)))
+        r = nearest;
+    return std::trunc(r) / scale;
+}
+
+void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    double x = 0;
+    if (!numericArg(argv[0], x) || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && n >= 0)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    const double r = truncateTo(x, n);
+    if (n <= 0 && std::fabs(r) < 9e18)
+        sqlite3_result_int64(ctx, qint64(r));
+    else
+        sqlite3_result_double(ctx, r);
+}
+
+void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    double a = 0, b = 0;
+    if (!numericArg(argv[0], a) || !numericArg(argv[1], b))
+        return sqlite3_result_null(ctx);
+    const serial::Stamp s1 = serial::split(a), s2 = serial::split(b);
+    if (!s1.date.isValid() || !s2.date.isValid())
+        return sqlite3_result_null(ctx);
+    const QDate &d1 = s1.date, &d2 = s2.date;
+    const double months = (d1.year() - d2.year()) * 12 + (d1.month() - d2.month());
+    const bool bothMonthEnds = d1.day() == d1.daysInMonth() && d2.day() == d2.daysInMonth();
+    if (d1.day() == d2.day() || bothMonthEnds)
+        return sqlite3_result_double(ctx, months);
+    const double days = (d1.day() - d2.day()) + double(s1.seconds - s2.seconds) / serial::kSecondsPerDay;
+    sqlite3_result_double(ctx, months + days / 31.0);
+}
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    sqlite3_result_double(ctx, serial::make(now.date(), now.time().msecsSinceStartOfDay() / 1000));
+}
+
+void nvl(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+} // namespace
+
+int registerOracleFunctions(sqlite3* db)
+{
+    using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+    static const struct { const char* name; int argc; Fn fn; bool deterministic; } functions[] = {
+        {"TO_DATE", 2, toDate, true},
+        {"TO_CHAR", 1, toChar, true},
+        {"TO_CHAR", 2, toChar, true},
+        {"TRUNC", 1, trunc, true},
+        {"TRUNC", 2, trunc, true},
+        {"MONTHS_BETWEEN", 2, monthsBetween, true},
+        {"SYSDATE", 0, sysdate, false},
+        {"NVL", 2, nvl, true},
+    };
+    for (const auto& f : functions) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int rc = sqlite3_create_function_v2(db, f.name, f.argc, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace fin::embedded
+
+#ifdef FIN_SQLITE_EXTENSION
+extern "C" __attribute__((visibility("default"))) int
+sqlite3_extension_init(sqlite3* db, char**, const sqlite3_api_routines* api)
+{
+    SQLITE_EXTENSION_INIT2(api);
+    return fin::embedded::registerOracleFunctions(db);
+}
+#endif
