@@ -1,0 +1,982 @@
+#include "platform/Grid.h"
+
+#include "db/DaySerial.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace fin {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A cell is a double's bit pattern, or one of two NaN patterns that no stored
+// number takes (NaN numbers are stored as empty cells).
+constexpr quint64 kTagMask = 0xFFFF'0000'0000'0000ull;
+constexpr quint64 kTextTag = 0x7FFA'0000'0000'0000ull;
+constexpr quint64 kEmpty = 0x7FFB'0000'0000'0000ull;
+
+bool isText(quint64 cell) { return (cell & kTagMask) == kTextTag; }
+bool isNumber(quint64 cell) { return cell != kEmpty && !isText(cell); }
+quint32 textIndex(quint64 cell) { return quint32(cell); }
+double number(quint64 cell) { return std::bit_cast<double>(cell); }
+quint64 numberCell(double v) { return std::isnan(v) ? kEmpty : std::bit_cast<quint64>(v); }
+
+constexpr quint8 kTotalFlag = 1;
+// Any non-zero seed lets Qt use its fast hardware string hash where the processor has one.
+constexpr size_t kHashSeed = 0x9E3779B9u;
+
+double daySerial(const QDate& date)
+{
+    return serial::make(date);
+}
+
+double daySerial(const QDateTime& dateTime)
+{
+    return serial::make(dateTime.date(), dateTime.time().msecsSinceStartOfDay() / 1000.0);
+}
+
+QDateTime dateTimeOf(double value)
+{
+    const serial::Stamp s = serial::split(value);
+    if (!s.date.isValid())
+        return {};
+    return QDateTime(s.date, QTime::fromMSecsSinceStartOfDay(s.seconds * 1000));
+}
+
+QString defaultMask(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Number: return QStringLiteral("#,###,###,##0.00");
+    case CellKind::Integer: return QStringLiteral("#,###,###,##0");
+    case CellKind::Date: return QStringLiteral("DD/MM/YYYY");
+    case CellKind::DateTime: return QStringLiteral("DD/MM/YYYY HH:MM");
+    case CellKind::Text: break;
+    }
+    return {};
+}
+
+// "DD/MM/YYYY HH:MM:SS" -> "dd/MM/yyyy HH:mm:ss": "MM" after hours means minutes.
+QString qtDateFormat(const QString& mask)
+{
+    QString out;
+    bool afterHours = false;
+    for (qsizetype i = 0; i < mask.size();) {
+        auto token = [&](QLatin1StringView t) { return QStringView(mask).mid(i).startsWith(t, Qt::CaseInsensitive); };
+        if (token("YYYY"_L1)) { out += "yyyy"_L1; i += 4; }
+        else if (token("YY"_L1)) { out += "yy"_L1; i += 2; }
+        else if (token("DD"_L1)) { out += "dd"_L1; i += 2; }
+        else if (token("HH"_L1)) { out += "HH"_L1; i += 2; afterHours = true; }
+        else if (token("NN"_L1)) { out += "mm"_L1; i += 2; }
+        else if (token("SS"_L1)) { out += "ss"_L1; i += 2; }
+        else if (token("MM"_L1)) { out += afterHours ? "mm"_L1 : "MM"_L1; i += 2; }
+        else {
+            const QChar c = mask.at(i++);
+            if (c.isLetter())
+                out += u'\'' + QString(c) + u'\'';
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+// A text in a typed column read as its value for sorting: Brazilian numbers and dates.
+bool parseTyped(QStringView text, CellKind kind, double* out)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    if (kind == CellKind::Date || kind == CellKind::DateTime) {
+        const QString s = text.toString();
+        for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
+            const QDateTime dt = QDateTime::fromString(s, QLatin1StringView(f));
+            if (dt.isValid()) {
+                *out = daySerial(dt);
+                return true;
+            }
+        }
+        return false;
+    }
+    QString s = text.toString();
+    s.remove(u'.').replace(u',', u'.');
+    *out = s.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+QList<GridColumn> parseGridFormat(const QString& format)
+{
+    QList<GridColumn> out;
+    if (format.isEmpty())
+        return out;
+    for (const QString& entry : format.split(u'|')) {
+        GridColumn c;
+        QString title = entry;
+        if (!title.isEmpty()) {
+            switch (title.front().unicode()) {
+            case '<': c.alignment = Qt::AlignLeft; title.remove(0, 1); break;
+            case '^': c.alignment = Qt::AlignHCenter; title.remove(0, 1); break;
+            case '>': c.alignment = Qt::AlignRight; title.remove(0, 1); break;
+            default: break;
+            }
+        }
+        c.title = title;
+        out.append(c);
+    }
+    return out;
+}
+
+NumberMask NumberMask::parse(const QString& mask)
+{
+    NumberMask m;
+    const auto isDigitChar = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
+    qsizetype first = 0;
+    while (first < mask.size() && !isDigitChar(mask.at(first)))
+        ++first;
+    qsizetype last = mask.size();
+    while (last > first && !isDigitChar(mask.at(last - 1)))
+        --last;
+    m.prefix = mask.left(first);
+    m.suffix = mask.mid(last);
+    bool fraction = false;
+    for (qsizetype i = first; i < last; ++i) {
+        const QChar c = mask.at(i);
+        if (c == u'.') {
+            fraction = true;
+        } else if (c == u',') {
+            if (!fraction)
+                m.grouping = true;
+        } else if (fraction) {
+            ++m.decimals;
+            if (c == u'0')
+                m.minDecimals = m.decimals;
+        } else if (c == u'0') {
+            ++m.minInteger;
+        }
+    }
+    return m;
+}
+
+QString NumberMask::format(double value) const
+{
+    if (!std::isfinite(value))
+        return {};
+    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    const qsizetype point = digits.indexOf(u'.');
+    QString whole = point < 0 ? digits : digits.left(point);
+    QString frac = point < 0 ? QString() : digits.mid(point + 1);
+    const bool negative = value < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
+        return c >= u'1' && c <= u'9';
+    });
+    while (frac.size() > minDecimals && frac.endsWith(u'0'))
+        frac.chop(1);
+    if (whole == u"0" && minInteger == 0)
+        whole.clear();
+    while (whole.size() < minInteger)
+        whole.prepend(u'0');
+    if (grouping)
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u'.');
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += prefix + whole;
+    if (!frac.isEmpty())
+        out += u',' + frac;
+    return out + suffix;
+}
+
+QString formatMaskedNumber(double value, const QString& mask)
+{
+    return NumberMask::parse(mask).format(value);
+}
+
+// ---------------------------------------------------------------- string pool
+
+StringPool::StringPool()
+{
+    clear();
+}
+
+void StringPool::clear()
+{
+    m_chars.clear();
+    m_offsets.assign(2, 0);
+    m_slots.clear();
+}
+
+void StringPool::reserve(qsizetype texts)
+{
+    m_offsets.reserve(size_t(texts) + 1);
+}
+
+QStringView StringPool::view(quint32 index) const
+{
+    if (index + 1 >= m_offsets.size())
+        return {};
+    const quint32 from = m_offsets[index];
+    return QStringView(m_chars.data() + from, qsizetype(m_offsets[index + 1] - from));
+}
+
+void StringPool::grow()
+{
+    std::vector<quint64> old(std::max<size_t>(64, m_slots.size() * 2), 0);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (quint64 slot : old) {
+        if (!slot)
+            continue;
+        size_t h = size_t(slot >> 32) & mask;
+        while (m_slots[h])
+            h = (h + 1) & mask;
+        m_slots[h] = slot;
+    }
+}
+
+quint32 StringPool::intern(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    if ((size_t(size()) + 1) * 4 > m_slots.size() * 3)
+        grow();
+    const size_t mask = m_slots.size() - 1;
+    const quint32 hash = quint32(qHash(text, kHashSeed));
+    size_t h = hash & mask;
+    while (const quint64 slot = m_slots[h]) {
+        if (quint32(slot >> 32) == hash && view(quint32(slot) - 1) == text)
+            return quint32(slot) - 1;
+        h = (h + 1) & mask;
+    }
+    const quint32 index = size();
+    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_offsets.push_back(quint32(m_chars.size()));
+    m_slots[h] = (quint64(hash) << 32) | (index + 1);
+    return index;
+}
+
+qsizetype StringPool::memoryBytes() const
+{
+    return qsizetype(m_chars.capacity() * sizeof(char16_t) + m_offsets.capacity() * sizeof(quint32)
+                     + m_slots.capacity() * sizeof(quint64));
+}
+
+// ---------------------------------------------------------------- model
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void GridModel::prepare(Column& c)
+{
+    const QString mask = c.def.mask.isEmpty() ? defaultMask(c.def.kind) : c.def.mask;
+    c.number = {};
+    c.dateFormat.clear();
+    if (c.def.kind == CellKind::Date || c.def.kind == CellKind::DateTime)
+        c.dateFormat = qtDateFormat(mask);
+    else if (!mask.isEmpty())
+        c.number = NumberMask::parse(mask);
+}
+
+void GridModel::beginBatch()
+{
+    if (m_batch)
+        return;
+    m_batch = true;
+    beginResetModel();
+    QMetaObject::invokeMethod(this, &GridModel::flush, Qt::QueuedConnection);
+}
+
+void GridModel::flush()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    endResetModel();
+}
+
+void GridModel::setColumns(const QList<GridColumn>& columns)
+{
+    flush();
+    beginResetModel();
+    m_columns.clear();
+    for (const GridColumn& def : columns) {
+        Column c{def, {}, {}, {}};
+        prepare(c);
+        m_columns.push_back(std::move(c));
+    }
+    m_hidden.clear();
+    m_pool.clear();
+    m_order.clear();
+    m_color.clear();
+    m_flags.clear();
+    m_palette.clear();
+    m_totalRows = 0;
+    m_sortColumn = -1;
+    m_building = false;
+    endResetModel();
+}
+
+int GridModel::addColumn(const GridColumn& def)
+{
+    flush();
+    const int at = int(m_columns.size());
+    beginInsertColumns({}, at, at);
+    Column c{def, {}, {}, std::vector<quint64>(m_color.size(), kEmpty)};
+    prepare(c);
+    m_columns.push_back(std::move(c));
+    endInsertColumns();
+    return at;
+}
+
+int GridModel::addColumn(const QString& title, Qt::Alignment alignment, CellKind kind, const QString& mask)
+{
+    return addColumn(GridColumn{title, alignment, kind, mask});
+}
+
+void GridModel::setColumnKind(int column, CellKind kind, const QString& mask)
+{
+    if (column < 0 || column >= cols())
+        return;
+    Column& c = m_columns[column];
+    c.def.kind = kind;
+    c.def.mask = mask;
+    prepare(c);
+    if (!m_order.empty() && !m_batch)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    if (column < 0 || column >= cols())
+        return;
+    m_columns[column].def.alignment = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_order.empty() && !m_batch)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void GridModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= cols())
+        return;
+    m_columns[column].def.title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void GridModel::setAlignByContent(bool on)
+{
+    m_alignByContent = on;
+    if (!m_order.empty() && !m_batch && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+void GridModel::reserve(qsizetype rows)
+{
+    const size_t n = size_t(std::max<qsizetype>(rows, 0));
+    for (Column& c : m_columns)
+        c.cells.reserve(n);
+    m_order.reserve(n);
+    m_color.reserve(n);
+    m_flags.reserve(n);
+}
+
+void GridModel::clear()
+{
+    flush();
+    beginResetModel();
+    for (Column& c : m_columns)
+        std::vector<quint64>().swap(c.cells);
+    for (HiddenKey& k : m_hidden)
+        std::vector<quint64>().swap(k.cells);
+    m_pool.clear();
+    std::vector<quint32>().swap(m_order);
+    std::vector<quint8>().swap(m_color);
+    std::vector<quint8>().swap(m_flags);
+    m_palette.clear();
+    m_totalRows = 0;
+    m_sortColumn = -1;
+    m_building = false;
+    endResetModel();
+}
+
+bool GridModel::beginRow()
+{
+    m_building = false;
+    if (isFull())
+        return false;
+    appendRow();
+    m_building = true;
+    return true;
+}
+
+int GridModel::appendRow()
+{
+    beginBatch();
+    const quint32 srow = quint32(m_color.size());
+    for (Column& c : m_columns)
+        c.cells.push_back(kEmpty);
+    for (HiddenKey& k : m_hidden)
+        if (!k.cells.empty())
+            k.cells.push_back(kEmpty);
+    m_color.push_back(0);
+    m_flags.push_back(0);
+    m_order.push_back(srow);
+    m_building = false;
+    return rowCount() - 1;
+}
+
+void GridModel::endRow()
+{
+    m_building = false;
+}
+
+quint64 GridModel::textCell(const QString& text)
+{
+    return text.isEmpty() ? kEmpty : (kTextTag | m_pool.intern(text));
+}
+
+void GridModel::putCell(quint32 srow, int column, quint64 cell)
+{
+    m_columns[column].cells[srow] = cell;
+}
+
+void GridModel::setText(int column, const QString& text)
+{
+    if (m_building && column >= 0 && column < cols())
+        putCell(quint32(m_color.size() - 1), column, textCell(text));
+}
+
+void GridModel::setNumber(int column, double value)
+{
+    if (m_building && column >= 0 && column < cols())
+        putCell(quint32(m_color.size() - 1), column, numberCell(value));
+}
+
+void GridModel::setDate(int column, const QDate& date)
+{
+    setDateSerial(column, date.isValid() ? daySerial(date) : NAN);
+}
+
+void GridModel::setDate(int column, const QDateTime& dateTime)
+{
+    setDateSerial(column, dateTime.isValid() ? daySerial(dateTime) : NAN);
+}
+
+void GridModel::setDateSerial(int column, double value)
+{
+    setNumber(column, value);
+}
+
+void GridModel::setRowColor(const QColor& color)
+{
+    if (m_building)
+        m_color.back() = paletteIndex(color);
+}
+
+void GridModel::setHidden(int key, const QVariant& value)
+{
+    if (m_building)
+        putHidden(quint32(m_color.size() - 1), key, value);
+}
+
+void GridModel::setHidden(const QString& key, const QVariant& value)
+{
+    setHidden(hiddenKey(key), value);
+}
+
+void GridModel::setTotal(bool total)
+{
+    if (!m_building)
+        return;
+    quint8& f = m_flags.back();
+    if (bool(f & kTotalFlag) != total) {
+        m_totalRows += total ? 1 : -1;
+        f ^= kTotalFlag;
+    }
+}
+
+int GridModel::appendTotalRow(const QString& firstCell)
+{
+    const int row = appendRow();
+    m_building = true;
+    setText(0, firstCell);
+    setTotal(true);
+    m_building = false;
+    return row;
+}
+
+quint8 GridModel::paletteIndex(const QColor& color)
+{
+    if (!color.isValid())
+        return 0;
+    const QRgb rgb = color.rgb();
+    qsizetype at = m_palette.indexOf(rgb);
+    if (at < 0) {
+        if (m_palette.size() >= 255)
+            return 0;   // more distinct colours than a grid uses: shown without one
+        m_palette.append(rgb);
+        at = m_palette.size() - 1;
+    }
+    return quint8(at + 1);
+}
+
+int GridModel::hiddenKey(const QString& name)
+{
+    for (size_t i = 0; i < m_hidden.size(); ++i)
+        if (m_hidden[i].name == name)
+            return int(i);
+    m_hidden.push_back(HiddenKey{name, CellKind::Text, false, {}});
+    return int(m_hidden.size() - 1);
+}
+
+void GridModel::putHidden(quint32 srow, int key, const QVariant& value)
+{
+    if (key < 0 || key > 1024)
+        return;
+    while (int(m_hidden.size()) <= key)
+        m_hidden.push_back(HiddenKey{});
+    HiddenKey& k = m_hidden[key];
+    if (k.cells.empty())
+        k.cells.assign(m_color.size(), kEmpty);
+    const int type = value.metaType().id();
+    if (!k.typed && value.isValid()) {
+        k.typed = true;
+        switch (type) {
+        case QMetaType::Double: case QMetaType::Float: k.kind = CellKind::Number; break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Long: case QMetaType::Bool: k.kind = CellKind::Integer; break;
+        case QMetaType::QDate: k.kind = CellKind::Date; break;
+        case QMetaType::QDateTime: k.kind = CellKind::DateTime; break;
+        default: k.kind = CellKind::Text; break;
+        }
+    }
+    quint64 cell = kEmpty;
+    if (!value.isValid() || value.isNull())
+        cell = kEmpty;
+    else if (type == QMetaType::QDate)
+        cell = numberCell(daySerial(value.toDate()));
+    else if (type == QMetaType::QDateTime)
+        cell = numberCell(daySerial(value.toDateTime()));
+    else if (k.kind != CellKind::Text && type != QMetaType::QString && type != QMetaType::QByteArray
+             && value.canConvert<double>())
+        cell = numberCell(value.toDouble());
+    else
+        cell = textCell(value.toString());
+    k.cells[srow] = cell;
+}
+
+QVariant GridModel::hiddenCellValue(const HiddenKey& key, quint64 cell) const
+{
+    if (cell == kEmpty)
+        return {};
+    if (isText(cell))
+        return m_pool.text(textIndex(cell));
+    const double v = number(cell);
+    switch (key.kind) {
+    case CellKind::Integer: return qlonglong(std::llround(v));
+    case CellKind::Date: return dateTimeOf(v).date();
+    case CellKind::DateTime: return dateTimeOf(v);
+    case CellKind::Number: case CellKind::Text: break;
+    }
+    return v;
+}
+
+bool GridModel::validCell(int row, int column) const
+{
+    return row >= 0 && row < rowCount() && column >= 0 && column < cols();
+}
+
+void GridModel::changed(int row, int firstColumn, int lastColumn)
+{
+    if (!m_batch && firstColumn <= lastColumn)
+        emit dataChanged(index(row, firstColumn), index(row, lastColumn));
+}
+
+void GridModel::setCellText(int row, int column, const QString& text)
+{
+    if (!validCell(row, column))
+        return;
+    putCell(storageRow(row), column, textCell(text));
+    changed(row, column, column);
+}
+
+void GridModel::setCellNumber(int row, int column, double value)
+{
+    if (!validCell(row, column))
+        return;
+    putCell(storageRow(row), column, numberCell(value));
+    changed(row, column, column);
+}
+
+void GridModel::setCellDate(int row, int column, const QDateTime& dateTime)
+{
+    setCellNumber(row, column, dateTime.isValid() ? daySerial(dateTime) : NAN);
+}
+
+void GridModel::setRowColor(int row, const QColor& color)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_color[storageRow(row)] = paletteIndex(color);
+    changed(row, 0, columnCount() - 1);
+}
+
+void GridModel::setHiddenValue(int row, int key, const QVariant& value)
+{
+    if (row >= 0 && row < rowCount())
+        putHidden(storageRow(row), key, value);
+}
+
+void GridModel::setHiddenValue(int row, const QString& key, const QVariant& value)
+{
+    setHiddenValue(row, hiddenKey(key), value);
+}
+
+void GridModel::setTotalRow(int row, bool total)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    quint8& f = m_flags[storageRow(row)];
+    if (bool(f & kTotalFlag) != total) {
+        m_totalRows += total ? 1 : -1;
+        f ^= kTotalFlag;
+    }
+}
+
+QString GridModel::formatCell(const Column& c, quint64 cell) const
+{
+    if (cell == kEmpty)
+        return {};
+    if (isText(cell))
+        return m_pool.text(textIndex(cell));
+    const double v = number(cell);
+    switch (c.def.kind) {
+    case CellKind::Date:
+    case CellKind::DateTime: {
+        const QDateTime dt = dateTimeOf(v);
+        return dt.isValid() ? dt.toString(c.dateFormat) : QString();
+    }
+    case CellKind::Text:
+        if (c.def.mask.isEmpty()) {
+            if (v == std::trunc(v) && std::fabs(v) < 1e15)
+                return QString::number(qint64(v));
+            return QString::number(v, 'g', 15).replace(u'.', u',');
+        }
+        break;
+    case CellKind::Number: case CellKind::Integer: break;
+    }
+    return c.number.format(v);
+}
+
+QString GridModel::cellText(int row, int column) const
+{
+    if (!validCell(row, column))
+        return {};
+    const Column& c = m_columns[column];
+    return formatCell(c, c.cells[storageRow(row)]);
+}
+
+QVariant GridModel::cellValue(int row, int column) const
+{
+    if (!validCell(row, column))
+        return {};
+    const Column& c = m_columns[column];
+    const quint64 cell = c.cells[storageRow(row)];
+    if (cell == kEmpty)
+        return {};
+    if (isText(cell))
+        return m_pool.text(textIndex(cell));
+    const double v = number(cell);
+    switch (c.def.kind) {
+    case CellKind::Integer: return qlonglong(std::llround(v));
+    case CellKind::Date: return dateTimeOf(v).date();
+    case CellKind::DateTime: return dateTimeOf(v);
+    case CellKind::Number: case CellKind::Text: break;
+    }
+    return v;
+}
+
+bool GridModel::cellIsNumber(int row, int column) const
+{
+    return validCell(row, column) && isNumber(m_columns[column].cells[storageRow(row)]);
+}
+
+bool GridModel::cellIsEmpty(int row, int column) const
+{
+    return !validCell(row, column) || m_columns[column].cells[storageRow(row)] == kEmpty;
+}
+
+QColor GridModel::rowColor(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const quint8 i = m_color[storageRow(row)];
+    return i ? QColor(m_palette[i - 1]) : QColor();
+}
+
+bool GridModel::isTotalRow(int row) const
+{
+    return row >= 0 && row < rowCount() && (m_flags[storageRow(row)] & kTotalFlag);
+}
+
+int GridModel::dataRowCount() const
+{
+    return int(qsizetype(m_order.size()) - m_totalRows);
+}
+
+QVariant GridModel::hiddenValue(int row, int key) const
+{
+    if (row < 0 || row >= rowCount() || key < 0 || key >= int(m_hidden.size()))
+        return {};
+    const HiddenKey& k = m_hidden[key];
+    const quint32 srow = storageRow(row);
+    return srow < k.cells.size() ? hiddenCellValue(k, k.cells[srow]) : QVariant();
+}
+
+QVariant GridModel::hiddenValue(int row, const QString& key) const
+{
+    for (size_t i = 0; i < m_hidden.size(); ++i)
+        if (m_hidden[i].name == key)
+            return hiddenValue(row, int(i));
+    return {};
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= cols())
+        return;
+    flush();
+    const Column& c = m_columns[column];
+    const bool typed = c.def.kind != CellKind::Text;
+
+    // Sort key of a cell: class (empty, number, text) and value; texts by their
+    // rank among the column's distinct texts, compared without regard to case.
+    struct Key {
+        quint8 cls;
+        double value;
+        quint32 srow;
+    };
+    std::vector<Key> keys;
+    std::vector<quint32> totals;
+    keys.reserve(m_order.size() - size_t(m_totalRows));
+    std::vector<quint32> texts;
+    for (quint32 srow : m_order) {
+        if (m_flags[srow] & kTotalFlag) {
+            totals.push_back(srow);
+            continue;
+        }
+        const quint64 cell = c.cells[srow];
+        double v = 0;
+        if (cell == kEmpty)
+            keys.push_back({0, 0, srow});
+        else if (!isText(cell))
+            keys.push_back({1, number(cell), srow});
+        else if (typed && parseTyped(m_pool.view(textIndex(cell)), c.def.kind, &v))
+            keys.push_back({1, v, srow});
+        else {
+            keys.push_back({2, double(textIndex(cell)), srow});
+            texts.push_back(textIndex(cell));
+        }
+    }
+    if (!texts.empty()) {
+        std::sort(texts.begin(), texts.end());
+        texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+        std::stable_sort(texts.begin(), texts.end(), [this](quint32 a, quint32 b) {
+            return m_pool.view(a).compare(m_pool.view(b), Qt::CaseInsensitive) < 0;
+        });
+        QHash<quint32, quint32> rank;
+        rank.reserve(qsizetype(texts.size()));
+        quint32 r = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i && m_pool.view(texts[i - 1]).compare(m_pool.view(texts[i]), Qt::CaseInsensitive) != 0)
+                ++r;
+            rank.insert(texts[i], r);
+        }
+        for (Key& k : keys)
+            if (k.cls == 2)
+                k.value = rank.value(quint32(k.value));
+    }
+    const auto less = [](const Key& a, const Key& b) {
+        return a.cls != b.cls ? a.cls < b.cls : a.value < b.value;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return less(b, a); });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<quint32> oldStorage;
+    oldStorage.reserve(size_t(persistent.size()));
+    for (const QModelIndex& i : persistent)
+        oldStorage.push_back(storageRow(i.row()));
+    size_t at = 0;
+    for (const Key& k : keys)
+        m_order[at++] = k.srow;
+    for (quint32 srow : totals)
+        m_order[at++] = srow;
+    if (!persistent.isEmpty()) {
+        std::vector<quint32> shownRow(m_color.size());
+        for (size_t r = 0; r < m_order.size(); ++r)
+            shownRow[m_order[r]] = quint32(r);
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (qsizetype i = 0; i < persistent.size(); ++i)
+            moved.append(index(int(shownRow[oldStorage[size_t(i)]]), persistent[i].column()));
+        changePersistentIndexList(persistent, moved);
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+qsizetype GridModel::memoryBytes() const
+{
+    qsizetype bytes = sizeof(*this) + m_pool.memoryBytes();
+    for (const Column& c : m_columns)
+        bytes += sizeof(Column) + qsizetype(c.cells.capacity() * sizeof(quint64)) + c.def.title.size() * 2;
+    for (const HiddenKey& k : m_hidden)
+        bytes += sizeof(HiddenKey) + qsizetype(k.cells.capacity() * sizeof(quint64)) + k.name.size() * 2;
+    bytes += qsizetype(m_order.capacity() * sizeof(quint32) + m_color.capacity() + m_flags.capacity());
+    return bytes + m_palette.capacity() * qsizetype(sizeof(QRgb));
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !validCell(index.row(), index.column()))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment h = m_columns[index.column()].def.alignment & Qt::AlignHorizontal_Mask;
+        if (m_alignByContent)
+            h = cellIsNumber(index.row(), index.column()) ? Qt::AlignRight : Qt::AlignLeft;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = rowColor(index.row());
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
+    case Qt::UserRole:
+        return cellValue(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= cols())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[section].def.title;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue((m_columns[section].def.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    case Qt::InitialSortOrderRole:
+        return int(Qt::AscendingOrder);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+// ---------------------------------------------------------------- view
+
+Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectItems);
+    setSelectionMode(ExtendedSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool flip = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
+        const Qt::SortOrder order = flip ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_model->sort(column, order);
+        horizontalHeader()->setSortIndicatorShown(true);
+        horizontalHeader()->setSortIndicator(column, order);
+        emit headerClicked(column);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        horizontalHeader()->setSortIndicatorShown(m_model->sortColumn() >= 0);
+        if (m_model->sortColumn() >= 0)
+            horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowDoubleClicked(index.row());
+    });
+}
+
+QList<GridRange> Grid::selectedRanges() const
+{
+    QList<GridRange> out;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        out.append({r.top(), r.left(), r.bottom(), r.right()});
+    std::sort(out.begin(), out.end(), [](const GridRange& a, const GridRange& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return out;
+}
+
+void Grid::selectRange(const GridRange& range)
+{
+    m_model->flush();
+    const QModelIndex from = m_model->index(range.top, range.left);
+    const QModelIndex to = m_model->index(range.bottom, range.right);
+    if (!from.isValid() || !to.isValid())
+        return;
+    selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+}
+
+int Grid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 || event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace fin

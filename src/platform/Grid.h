@@ -1,0 +1,253 @@
+#pragma once
+// The result grid of the query screens: a columnar, typed table model and the
+// table view that shows it.
+//
+// Cells are kept compactly, one 8-byte slot each: a number (amounts, integers,
+// dates and date-times as day serials counted from 1899-12-30) or an index into
+// the model's string pool, where each distinct text is stored once. The display
+// text is formatted on demand from the column's kind and mask with Brazilian
+// separators. A text put into a typed column is shown as it stands.
+//
+// Rows are appended with the row builder (beginRow ... endRow). Appends are
+// announced to attached views once per turn of the event loop (or at flush()),
+// so that filling a million rows costs little more than reading them.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QTableView>
+#include <QVariant>
+
+#include <vector>
+
+namespace fin {
+
+enum class CellKind : quint8 { Text, Number, Integer, Date, DateTime };
+
+// Row colours of the result grids (red, green, blue).
+namespace rowcolor {
+inline const QColor Overdue{255, 128, 128};   // "Parcelas Vencidas"
+inline const QColor NotDue{192, 255, 192};    // "Parcelas a Vencer"
+inline const QColor Settled{224, 224, 224};
+inline const QColor Dda{0, 255, 255};
+inline const QColor Grouped{255, 192, 128};
+} // namespace rowcolor
+
+struct GridColumn {
+    QString title;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    CellKind kind = CellKind::Text;
+    // Number / Integer: "#,###,###,##0.00", "#,###,###,##0", "#########0.00"...
+    // (empty: two decimals for Number, none for Integer, Brazilian grouping).
+    // Date: "DD/MM/YYYY" (default); DateTime: "DD/MM/YYYY HH:MM" (default), "... HH:MM:SS".
+    QString mask;
+};
+
+// A grid format string: entries separated by "|", each starting with "<" (left),
+// "^" (centre) or ">" (right) followed by the title; "<" alone is a column without
+// title; an entry without a marker is a left-aligned title. All columns are Text.
+QList<GridColumn> parseGridFormat(const QString& format);
+
+// A number written in a display mask with "," as decimal and "." as thousands
+// separator ("0" always written, "#" when significant, "," asks for grouping,
+// "." places the decimals; other characters around the digits are copied). Never "-0,00".
+QString formatMaskedNumber(double value, const QString& mask);
+
+// A number mask read once, for formatting many values.
+struct NumberMask {
+    QString prefix, suffix;
+    int decimals = 0, minDecimals = 0, minInteger = 0;
+    bool grouping = false;
+    static NumberMask parse(const QString& mask);
+    QString format(double value) const;
+};
+
+// Texts stored once each; index 0 is the empty text.
+class StringPool {
+public:
+    StringPool();
+    quint32 intern(QStringView text);
+    QStringView view(quint32 index) const;
+    QString text(quint32 index) const { return view(index).toString(); }
+    quint32 size() const { return quint32(m_offsets.size() - 1); }
+    void clear();
+    void reserve(qsizetype texts);
+    qsizetype memoryBytes() const;
+
+private:
+    void grow();
+    std::vector<char16_t> m_chars;
+    std::vector<quint32> m_offsets;   // text i spans [m_offsets[i], m_offsets[i+1])
+    std::vector<quint64> m_slots;     // open addressing: hash << 32 | index + 1 (0 = free)
+};
+
+struct GridRange {
+    int top = 0, left = 0, bottom = 0, right = 0;   // inclusive
+    bool operator==(const GridRange&) const = default;
+};
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    // ---- columns
+    void setColumns(const QList<GridColumn>& columns);   // clears the rows too
+    void setFormat(const QString& format) { setColumns(parseGridFormat(format)); }
+    int addColumn(const GridColumn& column);            // keeps the rows (new cells empty)
+    int addColumn(const QString& title, Qt::Alignment alignment = Qt::AlignLeft,
+                  CellKind kind = CellKind::Text, const QString& mask = {});
+    void setColumnKind(int column, CellKind kind, const QString& mask = {});
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setColumnTitle(int column, const QString& title);
+    const GridColumn& column(int column) const { return m_columns.at(size_t(column)).def; }
+    int columnCount(const QModelIndex& parent = {}) const override;
+    // When on, cells that hold a number are aligned right and the others left,
+    // whatever the column's alignment.
+    void setAlignByContent(bool on);
+
+    // ---- rows
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void reserve(qsizetype rows);
+    void clear();                                       // rows only; columns stay
+    // Greatest number of data rows; beginRow() refuses past it (the screen then
+    // shows its capacity message). Total rows are always taken.
+    void setCapacity(qsizetype rows) { m_capacity = rows; }
+    qsizetype capacity() const { return m_capacity; }
+    bool isFull() const { return qsizetype(m_order.size()) - m_totalRows >= m_capacity; }
+
+    // Row builder: beginRow appends an empty row (false when full); the setters
+    // fill the row being built; endRow closes it.
+    bool beginRow();
+    void setText(int column, const QString& text);
+    void setNumber(int column, double value);           // NaN leaves the cell empty
+    void setDate(int column, const QDate& date);
+    void setDate(int column, const QDateTime& dateTime);
+    void setDateSerial(int column, double serial);
+    void setRowColor(const QColor& color);
+    void setHidden(int key, const QVariant& value);
+    void setHidden(const QString& key, const QVariant& value);
+    void setTotal(bool total = true);
+    void endRow();
+    // A total row ("Total Geral", ...) whose first cell holds the text; kept last by sorting.
+    int appendTotalRow(const QString& firstCell);
+    // An empty row at the end; its index.
+    int appendRow();
+
+    // Cells of any row (row = as shown, after sorting).
+    void setCellText(int row, int column, const QString& text);
+    void setCellNumber(int row, int column, double value);
+    void setCellDate(int row, int column, const QDateTime& dateTime);
+    void setRowColor(int row, const QColor& color);     // invalid colour: none
+    void setHiddenValue(int row, int key, const QVariant& value);
+    void setHiddenValue(int row, const QString& key, const QVariant& value);
+    void setTotalRow(int row, bool total);
+
+    QString cellText(int row, int column) const;        // what is shown
+    // Number/Integer: double / qlonglong; Date: QDate; DateTime: QDateTime;
+    // text: QString; empty: invalid QVariant.
+    QVariant cellValue(int row, int column) const;
+    bool cellIsNumber(int row, int column) const;
+    bool cellIsEmpty(int row, int column) const;
+    QColor rowColor(int row) const;                     // invalid when none
+    bool isTotalRow(int row) const;
+    int dataRowCount() const;                           // rows that are not totals
+    // Hidden per-row values, by position or by name (names get positions in the
+    // order first used). Kept with the type first stored for the key: text,
+    // number, date or date-time.
+    int hiddenKey(const QString& name);
+    QVariant hiddenValue(int row, int key) const;
+    QVariant hiddenValue(int row, const QString& key) const;
+
+    // Sorts the data rows by the column's typed value (stable; empties first
+    // ascending); total rows stay last in their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Announces the rows appended since the last announcement to the views now.
+    void flush();
+
+    // Estimated bytes held by the model (cells, pool, row data, hidden values).
+    qsizetype memoryBytes() const;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Column {
+        GridColumn def;
+        NumberMask number;            // parsed mask of number kinds
+        QString dateFormat;           // Qt form of the mask of date kinds
+        std::vector<quint64> cells;   // by storage row
+    };
+    static void prepare(Column& column);
+
+    struct HiddenKey {
+        QString name;
+        CellKind kind = CellKind::Text;
+        bool typed = false;
+        std::vector<quint64> cells;   // allocated when the key is first set
+    };
+
+    int cols() const { return int(m_columns.size()); }
+    quint32 storageRow(int row) const { return m_order[size_t(row)]; }
+    bool validCell(int row, int column) const;
+    void putCell(quint32 srow, int column, quint64 cell);
+    void changed(int row, int firstColumn, int lastColumn);
+    void beginBatch();
+    quint64 textCell(const QString& text);
+    QString formatCell(const Column& column, quint64 cell) const;
+    quint8 paletteIndex(const QColor& color);
+    void putHidden(quint32 srow, int key, const QVariant& value);
+    QVariant hiddenCellValue(const HiddenKey& key, quint64 cell) const;
+
+    std::vector<Column> m_columns;
+    std::vector<HiddenKey> m_hidden;
+    StringPool m_pool;
+    std::vector<quint32> m_order;     // shown row -> storage row
+    std::vector<quint8> m_color;      // by storage row: palette index, 0 = none
+    std::vector<quint8> m_flags;      // by storage row
+    QList<QRgb> m_palette;            // index - 1
+    qsizetype m_capacity = 5'000'000;
+    qsizetype m_totalRows = 0;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_building = false;
+    bool m_batch = false;             // a reset bracket open since the last flush
+    bool m_alignByContent = false;
+};
+
+// The grid view: header row fixed at the top, cells selected by range, no
+// editing. A click on a column title sorts by it (ascending, then descending on
+// the next click of the same title). F2 and Ctrl+C ask for a copy of the selection.
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    GridModel* gridModel() const { return m_model; }
+
+    QString cellText(int row, int column) const { return m_model->cellText(row, column); }
+    // The selected cell ranges, top to bottom.
+    QList<GridRange> selectedRanges() const;
+    void selectRange(const GridRange& range);
+    // Shown row of the current cell; -1 when none.
+    int currentRow() const;
+
+signals:
+    void rowDoubleClicked(int row);
+    void copyRequested();
+    void headerClicked(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    GridModel* m_model;
+};
+
+} // namespace fin

@@ -1,0 +1,347 @@
+#include "platform/Grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace fin;
+
+Q_DECLARE_METATYPE(Qt::Alignment)
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+    // Columns: document (text), amount (number), due date (date).
+    static void fillThree(GridModel& m)
+    {
+        m.setColumns({{"Documento", Qt::AlignLeft, CellKind::Text, {}},
+                      {"Valor", Qt::AlignRight, CellKind::Number, {}},
+                      {"Vencimento", Qt::AlignLeft, CellKind::Date, {}}});
+        const struct { const char* doc; double amount; QDate due; } rows[] = {
+            {"NF-3", 1000, {2024, 1, 1}},
+            {"NF-1", 20, {2023, 12, 31}},
+            {"nf-2", 3, {2024, 2, 15}},
+            {"NF-4", 20, {}},
+        };
+        for (const auto& r : rows) {
+            QVERIFY(m.beginRow());
+            m.setText(0, QString::fromLatin1(r.doc));
+            m.setNumber(1, r.amount);
+            m.setDate(2, r.due);
+            m.endRow();
+        }
+        m.appendTotalRow(QStringLiteral("Total Geral"));
+        m.setCellNumber(m.rowCount() - 1, 1, 1043);
+    }
+
+    static QStringList column(const GridModel& m, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out.append(m.cellText(r, c));
+        return out;
+    }
+
+private slots:
+    void formatString_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<Qt::Alignment>>("alignments");
+        QTest::newRow("three") << "<Unidade|<Documento|>Valor" << QStringList{"Unidade", "Documento", "Valor"}
+                               << QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
+        QTest::newRow("centre and untitled") << "^Parcela|<" << QStringList{"Parcela", ""}
+                                             << QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignLeft};
+        QTest::newRow("no marker") << "Nome" << QStringList{"Nome"} << QList<Qt::Alignment>{Qt::AlignLeft};
+        QTest::newRow("empty") << "" << QStringList{} << QList<Qt::Alignment>{};
+    }
+    void formatString()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<Qt::Alignment>, alignments);
+        GridModel m;
+        m.setFormat(format);
+        QCOMPARE(m.columnCount(), titles.size());
+        for (int c = 0; c < m.columnCount(); ++c) {
+            QCOMPARE(m.headerData(c, Qt::Horizontal).toString(), titles[c]);
+            QCOMPARE(m.column(c).alignment, alignments[c]);
+            const auto headerAlign = m.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            QCOMPARE(headerAlign & Qt::AlignHorizontal_Mask, alignments[c]);
+        }
+    }
+
+    void numberMasks_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("amount") << 1234567.891 << "#,###,###,##0.00" << "1.234.567,89";
+        QTest::newRow("negative") << -1234.5 << "###,###,##0.00" << "-1.234,50";
+        QTest::newRow("no -0,00") << -0.001 << "#,###,###,##0.00" << "0,00";
+        QTest::newRow("no grouping") << 1234.5 << "#########0.00" << "1234,50";
+        QTest::newRow("days") << 1234.0 << "#,###,###,##0" << "1.234";
+        QTest::newRow("page zero") << 0.0 << "#,###" << "";
+        QTest::newRow("rate") << 12.34567 << "########0.0000" << "12,3457";
+        QTest::newRow("optional decimals") << 0.5 << "#,##0.0#" << "0,5";
+        QTest::newRow("prefix") << 10.0 << "R$ #,##0.00" << "R$ 10,00";
+        QTest::newRow("million rounding") << 999999.999 << "#,###,###,##0.00" << "1.000.000,00";
+    }
+    void numberMasks()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QCOMPARE(formatMaskedNumber(value, mask), text);
+    }
+
+    void displayAndValues()
+    {
+        GridModel m;
+        m.setColumns({{"Texto", Qt::AlignLeft, CellKind::Text, {}},
+                      {"Valor", Qt::AlignRight, CellKind::Number, {}},
+                      {"Dias", Qt::AlignRight, CellKind::Integer, {}},
+                      {"Data", Qt::AlignLeft, CellKind::Date, {}},
+                      {"Alterado", Qt::AlignLeft, CellKind::DateTime, {}},
+                      {"Bruto", Qt::AlignRight, CellKind::Number, "#########0.00"}});
+        QVERIFY(m.beginRow());
+        m.setText(0, "Cliente A");
+        m.setNumber(1, 1234.5);
+        m.setNumber(2, -12);
+        m.setDate(3, QDate(2024, 3, 5));
+        m.setDate(4, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
+        m.setNumber(5, 1234.5);
+        m.endRow();
+        QCOMPARE(column(m, 0), QStringList{"Cliente A"});
+        QStringList shown;
+        for (int c = 0; c < m.columnCount(); ++c)
+            shown.append(m.cellText(0, c));
+        QCOMPARE(shown, (QStringList{"Cliente A", "1.234,50", "-12", "05/03/2024", "05/03/2024 14:07", "1234,50"}));
+        QCOMPARE(m.cellValue(0, 1), QVariant(1234.5));
+        QCOMPARE(m.cellValue(0, 2), QVariant(qlonglong(-12)));
+        QCOMPARE(m.cellValue(0, 3), QVariant(QDate(2024, 3, 5)));
+        QCOMPARE(m.cellValue(0, 4).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
+        QVERIFY(m.cellIsNumber(0, 1));
+        QVERIFY(!m.cellIsNumber(0, 0));
+
+        // A second row: a text overrides the number format; NaN and invalid dates stay empty.
+        QVERIFY(m.beginRow());
+        m.setText(1, "n/d");
+        m.setNumber(2, std::nan(""));
+        m.setDate(3, QDate());
+        m.endRow();
+        QCOMPARE(m.cellText(1, 1), "n/d");
+        QCOMPARE(m.cellValue(1, 1), QVariant("n/d"));
+        QVERIFY(m.cellIsEmpty(1, 2));
+        QVERIFY(m.cellIsEmpty(1, 3));
+        QCOMPARE(m.cellText(1, 2), QString());
+        QVERIFY(!m.cellValue(1, 3).isValid());
+
+        // Alignment: the column's, or by content when asked.
+        const auto align = [&](int r, int c) {
+            return m.data(m.index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(align(1, 1), Qt::AlignRight);
+        m.setAlignByContent(true);
+        QCOMPARE(align(1, 1), Qt::AlignLeft);
+        QCOMPARE(align(0, 1), Qt::AlignRight);
+        QCOMPARE(align(0, 0), Qt::AlignLeft);
+    }
+
+    void typedSortKeepsTotalsLast()
+    {
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fillThree(m);
+        m.flush();
+
+        m.sort(1, Qt::AscendingOrder);   // amounts as numbers, not as text
+        QCOMPARE(column(m, 0), (QStringList{"nf-2", "NF-1", "NF-4", "NF-3", "Total Geral"}));
+        m.sort(1, Qt::DescendingOrder);  // stable: NF-1 before NF-4 as before
+        QCOMPARE(column(m, 0), (QStringList{"NF-3", "NF-1", "NF-4", "nf-2", "Total Geral"}));
+        m.sort(2, Qt::AscendingOrder);   // dates across years; empty first
+        QCOMPARE(column(m, 0), (QStringList{"NF-4", "NF-1", "NF-3", "nf-2", "Total Geral"}));
+        m.sort(0, Qt::AscendingOrder);   // texts without regard to case
+        QCOMPARE(column(m, 0), (QStringList{"NF-1", "nf-2", "NF-3", "NF-4", "Total Geral"}));
+        QVERIFY(m.isTotalRow(4));
+        QCOMPARE(m.cellText(4, 1), "1.043,00");
+        QCOMPARE(m.dataRowCount(), 4);
+    }
+
+    void sortReadsTextsOfTypedColumns()
+    {
+        // Cells filled as formatted text in typed columns still sort by value.
+        GridModel m;
+        m.setColumns({{"Valor", Qt::AlignRight, CellKind::Number, {}}, {"Data", Qt::AlignLeft, CellKind::Date, {}}});
+        const QStringList amounts{"1.500,00", "200,50", "-3,00"};
+        const QStringList dates{"01/01/2024", "31/12/2023", "15/06/2023"};
+        for (int i = 0; i < 3; ++i) {
+            m.beginRow();
+            m.setText(0, amounts[i]);
+            m.setText(1, dates[i]);
+            m.endRow();
+        }
+        m.sort(0);
+        QCOMPARE(column(m, 0), (QStringList{"-3,00", "200,50", "1.500,00"}));
+        m.sort(1);
+        QCOMPARE(column(m, 1), (QStringList{"15/06/2023", "31/12/2023", "01/01/2024"}));
+    }
+
+    void coloursAndHiddenValuesFollowTheirRows()
+    {
+        GridModel m;
+        fillThree(m);
+        m.setRowColor(0, rowcolor::Overdue);     // NF-3
+        m.setRowColor(1, rowcolor::NotDue);      // NF-1
+        m.setRowColor(2, rowcolor::Grouped);
+        m.setRowColor(2, QColor());              // nf-2: colour taken away
+        m.setHiddenValue(0, "chave", "R|001|NF-3");
+        m.setHiddenValue(1, "chave", "R|001|NF-1");
+        m.setHiddenValue(1, "vencimento", QDate(2023, 12, 31));
+        m.setHiddenValue(0, 5, 42);
+        m.sort(0);
+        QCOMPARE(m.cellText(0, 0), "NF-1");
+        QCOMPARE(m.rowColor(0), rowcolor::NotDue);
+        QCOMPARE(m.data(m.index(0, 2), Qt::BackgroundRole).value<QBrush>().color(), rowcolor::NotDue);
+        QCOMPARE(m.rowColor(2), rowcolor::Overdue);
+        QVERIFY(!m.rowColor(1).isValid());
+        QVERIFY(!m.data(m.index(1, 0), Qt::BackgroundRole).isValid());
+        QCOMPARE(m.hiddenValue(0, "chave"), QVariant("R|001|NF-1"));
+        QCOMPARE(m.hiddenValue(0, "vencimento"), QVariant(QDate(2023, 12, 31)));
+        QCOMPARE(m.hiddenValue(2, "chave"), QVariant("R|001|NF-3"));
+        QCOMPARE(m.hiddenValue(2, 5), QVariant(qlonglong(42)));
+        QVERIFY(!m.hiddenValue(1, "chave").isValid());
+        QVERIFY(!m.hiddenValue(1, "inexistente").isValid());
+        QVERIFY(!m.hiddenValue(0, 99).isValid());
+
+        // Builder form, and clear() keeps the columns but forgets the rows.
+        m.clear();
+        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(m.columnCount(), 3);
+        m.beginRow();
+        m.setRowColor(rowcolor::Dda);
+        m.setHidden("chave", "X");
+        m.endRow();
+        QCOMPARE(m.rowColor(0), rowcolor::Dda);
+        QCOMPARE(m.hiddenValue(0, "chave"), QVariant("X"));
+    }
+
+    void capacity()
+    {
+        GridModel m;
+        m.setFormat("<A");
+        m.setCapacity(2);
+        QVERIFY(m.beginRow());
+        QVERIFY(m.beginRow());
+        QVERIFY(m.isFull());
+        QVERIFY(!m.beginRow());
+        m.setText(0, "ignored");   // no row being built: nothing happens
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.appendTotalRow("Total Geral"), 2);   // totals still fit
+        QCOMPARE(m.cellText(1, 0), QString());
+    }
+
+    void stringPoolStoresEachTextOnce()
+    {
+        StringPool pool;
+        QCOMPARE(pool.intern(u""), 0u);
+        const quint32 a = pool.intern(u"CLIENTE");
+        QCOMPARE(pool.intern(QStringLiteral("CLIENTE")), a);
+        QList<quint32> ids;
+        for (int i = 0; i < 5000; ++i)
+            ids.append(pool.intern(QString::number(i)));
+        for (int i = 0; i < 5000; ++i)
+            QCOMPARE(pool.view(ids[i]), QString::number(i));
+        QCOMPARE(pool.size(), 5002u);
+        QCOMPARE(pool.text(a), "CLIENTE");
+    }
+
+    void memoryPerRowWithinBudget()
+    {
+        // 20 columns as a position screen fills them: repeated codes and names,
+        // a unique document number, amounts and dates, a colour and a hidden key.
+        constexpr int rows = 20000;
+        GridModel m;
+        QList<GridColumn> cols;
+        for (int c = 0; c < 20; ++c)
+            cols.append({QString("C%1").arg(c), Qt::AlignLeft, c < 10 ? CellKind::Text : (c < 16 ? CellKind::Number : CellKind::Date), {}});
+        m.setColumns(cols);
+        m.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            m.beginRow();
+            m.setText(0, QString("UN%1").arg(r % 8));
+            m.setText(1, QString("C"));
+            m.setText(2, QString("%1").arg(r % 500, 5, 10, QChar('0')));
+            m.setText(3, QString("Cliente Número %1 Ltda").arg(r % 500));
+            m.setText(4, QString("DUPLICATA"));
+            m.setText(5, QString("%1").arg(r, 8, 10, QChar('0')));
+            m.setText(6, QString("%1").arg(r % 12 + 1));
+            m.setText(7, QString("APL%1").arg(r % 40));
+            m.setText(8, QString("%1").arg(r % 30));
+            m.setText(9, QString("R$"));
+            for (int c = 10; c < 16; ++c)
+                m.setNumber(c, r * 1.25 + c);
+            for (int c = 16; c < 20; ++c)
+                m.setDate(c, QDate(2024, 1, 1).addDays(r % 700));
+            m.setRowColor(r % 2 ? rowcolor::Overdue : rowcolor::NotDue);
+            m.setHidden(0, QString("R|%1").arg(r));
+            m.endRow();
+        }
+        const double perRow = double(m.memoryBytes()) / rows;
+        QVERIFY2(perRow <= 600, qPrintable(QString("%1 bytes per row").arg(perRow)));
+        QCOMPARE(m.cellText(rows - 1, 5), "00019999");
+        QCOMPARE(m.hiddenValue(rows - 1, 0), QVariant("R|19999"));
+    }
+
+    void viewIsWired()
+    {
+        Grid grid;
+        grid.setObjectName("grdconsulta");
+        GridModel& m = *grid.gridModel();
+        fillThree(m);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTRY_COMPARE(grid.verticalHeader()->count(), 5);   // appended rows announced by the event loop
+        QCOMPARE(grid.horizontalHeader()->count(), 3);
+
+        QSignalSpy header(&grid, &Grid::headerClicked);
+        const auto clickTitle = [&](int c) {
+            QHeaderView* h = grid.horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
+        };
+        clickTitle(1);
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(grid.cellText(0, 0), "nf-2");
+        clickTitle(1);
+        QCOMPARE(grid.cellText(0, 0), "NF-3");
+        QCOMPARE(m.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(grid.cellText(4, 0), "Total Geral");
+
+        grid.selectRange({1, 0, 2, 1});
+        QCOMPARE(grid.selectedRanges(), (QList<GridRange>{{1, 0, 2, 1}}));
+        QCOMPARE(grid.currentRow(), 1);
+
+        QSignalSpy copy(&grid, &Grid::copyRequested);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(copy.count(), 2);
+
+        QSignalSpy dbl(&grid, &Grid::rowDoubleClicked);
+        const QRect cell = grid.visualRect(m.index(2, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());   // the press a double click follows
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(dbl.first().first().toInt(), 2);
+
+        // A new query: the rows go, the titles stay, the sort mark goes.
+        m.clear();
+        QCOMPARE(grid.verticalHeader()->count(), 0);
+        QCOMPARE(grid.horizontalHeader()->count(), 3);
+        QVERIFY(!grid.horizontalHeader()->isSortIndicatorShown());
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
