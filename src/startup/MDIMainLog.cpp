@@ -182,15 +182,7 @@ SignIn::Outcome SignIn::enter(const QString& typedUser, const QString& password,
             return refuse(Field::Company, QStringLiteral("Empresa não cadastrada"), false);
         p.UserId = user;
         p.CompanyCode = company;
-        p.CompanyName = rs.text(QStringLiteral("Nome")).trimmed();
-        p.CompanyShortName = rs.text(QStringLiteral("NomeAbrev")).trimmed();
-        p.DefaultCurrency = rs.text(QStringLiteral("MoedaPadrao")).trimmed();
-        p.CollectionAddress = rs.text(QStringLiteral("EndCobranca")).trimmed();
-        p.PaymentAddress = rs.text(QStringLiteral("EndPagamento")).trimmed();
-        p.OwnPartnerType = rs.text(QStringLiteral("TipoEmpresa")).trimmed();
-        p.OwnPartnerCode = rs.text(QStringLiteral("CodigoEmpresa")).trimmed();
-        p.UsesSales = rs.text(QStringLiteral("UsaSai")).trimmed();
-        p.AccessLevel = rs.text(QStringLiteral("Nivel")).trimmed();
+        FillCompanyFields(p, rs);
         LoadUserParams();
     } catch (const DbError& e) {
         p = before;

@@ -212,6 +212,19 @@ void LoadUserParams()
     }
 }
 
+void FillCompanyFields(SessionParams& p, const Recordset& rs)
+{
+    p.CompanyName = rs.text(QStringLiteral("Nome")).trimmed();
+    p.CompanyShortName = rs.text(QStringLiteral("NomeAbrev")).trimmed();
+    p.DefaultCurrency = rs.text(QStringLiteral("MoedaPadrao")).trimmed();
+    p.CollectionAddress = rs.text(QStringLiteral("EndCobranca")).trimmed();
+    p.PaymentAddress = rs.text(QStringLiteral("EndPagamento")).trimmed();
+    p.OwnPartnerType = rs.text(QStringLiteral("TipoEmpresa")).trimmed();
+    p.OwnPartnerCode = rs.text(QStringLiteral("CodigoEmpresa")).trimmed();
+    p.UsesSales = rs.text(QStringLiteral("UsaSai")).trimmed();
+    p.AccessLevel = rs.text(QStringLiteral("Nivel")).trimmed();
+}
+
 bool LoadSessionParams()
 {
     SessionParams& p = session();
@@ -221,15 +234,7 @@ bool LoadSessionParams()
             warn(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
             return false;
         }
-        p.CompanyName = rs.text(QStringLiteral("Nome")).trimmed();
-        p.CompanyShortName = rs.text(QStringLiteral("NomeAbrev")).trimmed();
-        p.DefaultCurrency = rs.text(QStringLiteral("MoedaPadrao")).trimmed();
-        p.CollectionAddress = rs.text(QStringLiteral("EndCobranca")).trimmed();
-        p.PaymentAddress = rs.text(QStringLiteral("EndPagamento")).trimmed();
-        p.OwnPartnerType = rs.text(QStringLiteral("TipoEmpresa")).trimmed();
-        p.OwnPartnerCode = rs.text(QStringLiteral("CodigoEmpresa")).trimmed();
-        p.UsesSales = rs.text(QStringLiteral("UsaSai")).trimmed();
-        p.AccessLevel = rs.text(QStringLiteral("Nivel")).trimmed();
+        FillCompanyFields(p, rs);
         LoadUserParams();
         return true;
     } catch (const DbError& e) {

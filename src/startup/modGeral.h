@@ -13,6 +13,9 @@
 
 namespace fin {
 
+struct SessionParams;
+class Recordset;
+
 inline const QString kKeyServer = QStringLiteral("Servidor de Dados SQL");
 inline const QString kKeyConnection = QStringLiteral("String de Conexão");
 inline const QString kKeyDecimal = QStringLiteral("Separador Decimal");
@@ -65,6 +68,8 @@ QString GetFirstCompany();
 // The company row select of GetFirstCompany/LoadSessionParams; `byCompany` adds the
 // company filter, `withPriority` reads Permissao.Prioridade as NIVEL instead of '0'.
 QString companyRowSql(bool byCompany, bool withPriority);
+// Fills the company fields of the session from a row of companyRowSql().
+void FillCompanyFields(SessionParams& p, const Recordset& rs);
 // Fills the company, folder, authorisation and screen fields for UserId and
 // CompanyCode. False (with "Verifique parâmetros de conexão e permissão de acesso.")
 // when the company row is missing.
