@@ -1,0 +1,78 @@
+#pragma once
+// The two dialog families share how they load: a statement's rows read by
+// fixed aliases into a grid, up to the grid's capacity. PickerDialog is the
+// base of the pickers: a list `grdconsulta`, "&Cancelar" (`cmdFim`), a status
+// label, and a double-click that writes the chosen value into the caller.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace fin {
+
+class Grid;
+class GridModel;
+
+// Capacity messages of the dialogs and screens.
+inline const QString kCapacityNarrow = QStringLiteral(
+    "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
+inline const QString kCapacityPartial = QStringLiteral(
+    "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação");
+inline const QString kCapacityPlain = QStringLiteral("Informação selecionada excede a capacidade da consulta");
+
+// Greatest number of rows of a result grid: program setting
+// "Consulta/CapacidadeGrade", default 1,000,000.
+qsizetype GridCapacity();
+
+// Reads every row of `sql` into the model: one text cell per alias (null as
+// blank), after the model's columns were set. Stops at the model's capacity
+// and shows `capacityMessage` through ShowError; a failing statement goes to
+// ShowError too, keeping the rows read. Gives the number of rows added.
+int FillGridFromSql(GridModel& model, const QString& sql, const QStringList& aliases,
+                    const QString& capacityMessage = kCapacityPartial);
+
+class PickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `caller`: the CallerForm (explicit; else the main window's active child).
+    // The field to fill is the caller's focused control at this moment.
+    explicit PickerDialog(QWidget* caller = nullptr, QWidget* parent = nullptr);
+
+    QWidget* caller() const { return m_caller; }
+    QWidget* callerField() const { return m_field; }
+    Grid* grid() const { return m_grid; }
+    GridModel* model() const;
+    QLabel* statusLabel() const { return m_status; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Standard loading from the hand-over: title = DialogCaption, grid titles
+    // from `gridFormat`, rows of DialogSql by `aliases`, columns fitted.
+    int loadFromHandover(const QString& gridFormat, const QStringList& aliases,
+                         const QString& capacityMessage = kCapacityPartial);
+    // Loading of a picker that builds its own statement ("&Processar").
+    int load(const QString& sql, const QStringList& aliases, const QString& capacityMessage = kCapacityNarrow);
+
+    // Chooses the row as a double-click does: writeBack(), then closes. False
+    // (and stays open) when the write-back failed.
+    bool choose(int row);
+
+protected:
+    // Writes the row's value into the caller. Default: the text of the first
+    // column into callerField() (LookupWriteBack).
+    virtual bool writeBack(int row);
+    // Where subclasses put their filter frames and buttons (above the grid).
+    QVBoxLayout* contentLayout() const { return m_layout; }
+
+private:
+    QWidget* m_caller;
+    QWidget* m_field;
+    Grid* m_grid;
+    QLabel* m_status;
+    QPushButton* m_cancel;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace fin

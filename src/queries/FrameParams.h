@@ -1,0 +1,272 @@
+#pragma once
+// What a query or report screen declares about its parameter panel: range
+// pairs, the currency, the period and its date bases, option and check groups,
+// plain text fields, and the order of its checks. The frame builds from these
+// the defaults ("&Limpar"), the hints, the checks with their messages, the
+// printed parameter lines and the widgets of the panel.
+//
+// Parameter values live in ScreenParams, keyed by the field names the screens
+// use ("txtUnidadeInicial", "txtMoeda", "chkTipoRec", "optData").
+#include "db/LedgerRules.h"
+#include "pickers/DialogConventions.h"
+#include "pickers/PickerDialog.h"
+#include "platform/PrintJob.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace fin {
+
+// The highest text of a field's width: "ZZZZZZZZ" for width 8, or "99999" for
+// width 5 when `digits`. The upper field of a range starts with it.
+QString OpenRangeDefaults(int width, bool digits = false);
+
+// A lower / upper pair of a filtered code.
+struct RangePair {
+    QString stem;             // "Unidade": names the pair in checks and lookups
+    QString caption;          // label of the panel ("Unidade")
+    QString lowerField;       // "txtUnidadeInicial"
+    QString upperField;       // "txtUnidadeFinal"
+    int width = 0;            // maximum length; codes are padded to it
+    QString lowerDefault;     // usually empty
+    QString upperDefault;     // usually OpenRangeDefaults(width)
+    QString lowerHint;
+    QString upperHint;
+    QString message;          // check failure; empty: the pair is not checked on its own
+    QString printLabel;       // "UNIDADE   DE: "; empty: no printed line
+    bool code = true;         // normalised as a code (trimmed, upper-cased)
+
+    // A pair named txt<stem>Inicial / txt<stem>Final, upper start OpenRangeDefaults(width).
+    static RangePair standard(const QString& stem, const QString& caption, int width, const QString& message,
+                              const QString& lowerHint = {}, const QString& upperHint = {},
+                              const QString& printLabel = {});
+};
+
+// The frame's standard pairs: widths, defaults and hints as every screen has
+// them; `message` is the screen's wording of the check.
+namespace ranges {
+RangePair unit(const QString& message);                              // txtUnidadeInicial/Final, 8
+// Partner type (1, "C" to `upperType`) and code (5, "00000" to "99999").
+RangePair partnerType(const QString& upperType, const QString& message);
+RangePair partnerCode(const QString& message);
+RangePair documentType(const QString& message);                      // txtDocumentoInicial/Final, 10
+RangePair documentNumber(const QString& message);                    // txtNúmeroInicial/Final, 8
+RangePair application(const QString& message);                       // txtAplicaçãoInicial/Final, 15
+RangePair category(const QString& message);                          // txtCategoriaInicial/Final, 2
+RangePair bank(const QString& message = {});                         // txtBancoInicial/Final, 3
+RangePair agency(const QString& message = {});                       // txtAgênciaInicial/Final, 10
+RangePair account(const QString& message = {});                      // txtContaInicial/Final, 12
+RangePair portfolio(const QString& message);                         // txtCarteiraIni/Fin, 2
+RangePair paymentForm(const QString& message);                       // txtFormadePagIni/Fin, 2
+RangePair groupCompany(const QString& message);                      // txtEmpresaInicial/Final, 2
+} // namespace ranges
+
+// One option of the date basis ("Período").
+struct DateBasis {
+    QString caption;          // "Vencimento": also the caption of lblDataInicial
+    QString column;           // "PARCELAR.Vencimento"
+    QString hint;             // "Informação será selecionada pela data de Vencimento"
+    QString printedName;      // "VENCIMENTO"
+    QString ordering;         // " 10,1,2,4,5,6,7,8 ASC " (after " ORDER BY  ")
+};
+
+// The five standard bases of a ledger side: Vencimento, Emissão,
+// Recebimento / Pagamento, Programado, Chegada, with the side's columns,
+// hints, printed names and orderings.
+QList<DateBasis> StandardDateBases(const LedgerSide& side);
+
+// The period: two masked date fields and, when there are bases, the option
+// group that chooses the date they filter.
+struct PeriodParam {
+    QString lowerField = QStringLiteral("txtInicial");
+    QString upperField = QStringLiteral("txtFinal");
+    QString basisGroup = QStringLiteral("optData");
+    QString captionLabel = QStringLiteral("lblDataInicial");
+    QString frameCaption = QStringLiteral("Período");
+    QList<DateBasis> bases;
+    int defaultBasis = 0;
+    bool required = false;    // "Data inválida, não pode estar em branco" for an empty end
+};
+
+// The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
+struct CurrencyParam {
+    QString field = QStringLiteral("txtMoeda");
+    QString caption = QStringLiteral("Moeda");
+    QString hint = QStringLiteral("Informe o código da moeda para consulta. F2 - Consulta Moedas.");
+    QString printLabel = QStringLiteral("MOEDA : ");   // empty: no printed line
+};
+
+// Mutually exclusive options ("optData" is the period's; others such as "OptTipoConta").
+struct OptionGroup {
+    QString name;             // "OptTipoConta": widgets OptTipoConta(0) ...
+    QString frameCaption;     // "Dados Bancários"
+    QStringList captions;
+    int defaultIndex = 0;
+    QString hint;
+    QString noneMessage;      // when no option is on; empty: not checked
+};
+
+// Check boxes of one frame ("chkTipoRec"), or a single box (one caption).
+struct CheckGroup {
+    QString name;             // "chkTipoRec": widgets chkTipoRec(0) ...; a single box: its name
+    QString frameCaption;     // "Tipo de Documento"; empty for a single box
+    QStringList captions;
+    QList<bool> defaults;
+    QString hint;
+    QString noneMessage;      // when none is ticked; empty: not checked
+};
+
+// A plain text field of the panel (with its own default and hint).
+struct TextParam {
+    QString field;
+    QString caption;
+    int width = 0;
+    QString defaultValue;
+    QString hint;
+    bool code = true;
+};
+
+// A grand total: its label field on the screen ("txtTotalB"), its caption and
+// where the printed grand-total line ends it.
+struct TotalDef {
+    QString field;            // "txtTotalB"
+    QString caption;          // "Bruto"
+    int printEndColumn = 0;   // last column of the amount on the printed total line
+    QString mask = QStringLiteral("###,###,##0.00");
+};
+
+class ScreenParams;
+
+// One check of the order in which a screen checks its parameters.
+struct CheckStep {
+    enum class Kind { Range, Composite, Period, Currency, Checks, Options, Custom };
+    Kind kind = Kind::Custom;
+    QStringList stems;        // Range: one stem; Composite: the pairs compared as one key
+    QString name;             // Checks / Options: the group
+    QString message;          // Composite
+    std::function<QString(const ScreenParams&)> custom;   // the message, empty when fine
+
+    static CheckStep range(const QString& stem);
+    // The pairs' lower fields concatenated (each padded to its width) against
+    // the upper ones: "Banco/Agência/Conta inicial deve ser menor ou igual ao final."
+    static CheckStep composite(const QStringList& stems, const QString& message);
+    static CheckStep period();
+    static CheckStep currency();
+    static CheckStep checks(const QString& group);
+    static CheckStep options(const QString& group);
+    static CheckStep customCheck(std::function<QString(const ScreenParams&)> check);
+};
+
+// Frame messages.
+namespace framemsg {
+inline const QString DateFormat = QStringLiteral("Data inválida, formato incorreto");
+inline const QString DateBlank = QStringLiteral("Data inválida, não pode estar em branco");
+inline const QString DateOrder = QStringLiteral("Data final deve ser maior ou igual a data inicial");
+inline const QString CurrencyBlank = QStringLiteral("Moeda inválida, não pode estar em branco");
+inline const QString CurrencyUnknown = QStringLiteral("Moeda não cadastrada. Verifique e corrija");
+inline const QString NoMovementType = QStringLiteral("Pelo menos um tipo de movimento deve ser escolhido");
+inline const QString NoType = QStringLiteral("Pelo menos um tipo deve ser escolhido");
+inline const QString NoAccountType = QStringLiteral("Pelo menos uma opção de tipo de conta deve ser escolhido");
+inline const QString NoExportData = QStringLiteral("Dados insuficientes para gerar arquivo");
+inline const QString PrintStopped = QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
+inline const QString GrandTotal = QStringLiteral("T O T A L   G E R A L");
+} // namespace framemsg
+
+// The frame's standard hints.
+namespace hints {
+inline const QString Query = QStringLiteral("Inicia a consulta com os parâmetros solicitados");
+inline const QString Clear = QStringLiteral("Cancelar a operação em andamento");
+inline const QString Close = QStringLiteral("Termina o programa");
+inline const QString ReportPrint = QStringLiteral("Iniciar a impressão do relátorio");
+inline const QString ReportClose = QStringLiteral("Terminar a execução do programa atual");
+inline const QString Grid = QStringLiteral(
+    "Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
+    "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+inline const QString DocumentState = QStringLiteral("Informe o tipo de documento");
+inline const QString BankData = QStringLiteral("Escolha o tipo de Banco, Agência, Conta a consultar.");
+// "Informe a data " + caption + " inicial. F2 - Consulta Calendário." / " final. ..."
+QString lowerDate(const QString& basisCaption);
+QString upperDate(const QString& basisCaption);
+} // namespace hints
+
+// Everything a screen declares. Order of the lists is the order of the panel.
+struct ScreenDefinition {
+    QString formName;         // "frmConRecPos": CurrentFormName, help document, PDF name
+    QString title;            // caption title ("Contas a Receber, Posição Geral")
+    QString reportTitle;      // printed title in capitals
+    QList<RangePair> ranges;
+    std::optional<CurrencyParam> currency;
+    std::optional<PeriodParam> period;
+    QList<OptionGroup> options;
+    QList<CheckGroup> checks;
+    QList<TextParam> texts;
+    // Checks in order; empty: each checked range in order, the period, the
+    // currency, the check groups, the option groups.
+    QList<CheckStep> checkOrder;
+    QString gridHint = hints::Grid;
+    // Shown through ShowError when the grid cannot take every row.
+    QString capacityMessage = kCapacityNarrow;
+    // Code lookups of the screen's own fields, by upper-cased field name
+    // (asked by F2 before the shared catalogue).
+    std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
+    QList<TotalDef> totals;   // grand totals, in the order of their total indexes
+    PageOrientation orientation = PageOrientation::Landscape;
+    bool printStoppable = false;   // Esc stops a print run with the interruption line
+
+    const RangePair* range(const QString& stem) const;
+    const OptionGroup* option(const QString& name) const;
+    const CheckGroup* check(const QString& name) const;
+    QList<CheckStep> effectiveCheckOrder() const;
+};
+
+// The values of a panel. Texts are kept as typed; code() and date() read
+// them the way checks and statements use them.
+class ScreenParams {
+public:
+    QString text(const QString& field) const;
+    void setText(const QString& field, const QString& value);
+    // NormalizeInput of the text (trimmed; upper-cased unless `code` is false).
+    QString code(const QString& field, bool asCode = true) const;
+    QDate date(const QString& field) const;           // invalid when blank or not a date
+
+    bool checked(const QString& group, int index = 0) const;
+    void setChecked(const QString& group, int index, bool on);
+    void setChecked(const QString& group, bool on) { setChecked(group, 0, on); }
+    int option(const QString& group) const;           // -1 when none is on
+    void setOption(const QString& group, int index);
+
+    bool operator==(const ScreenParams&) const = default;
+
+private:
+    QHash<QString, QString> m_texts;
+    QHash<QString, QList<bool>> m_checks;
+    QHash<QString, int> m_options;
+};
+
+// The start values of every declared parameter ("&Limpar" puts them back);
+// the currency takes session().DefaultCurrency.
+ScreenParams DefaultParams(const ScreenDefinition& definition);
+// The first failing check's message, in the screen's order; empty when all pass.
+QString CheckParams(const ScreenDefinition& definition, const ScreenParams& params);
+
+// The period as the date basis chosen (the first basis when none is on; null
+// when the screen has no bases).
+const DateBasis* ChosenBasis(const ScreenDefinition& definition, const ScreenParams& params);
+// The period's condition on a column: lower date from "000000", upper to
+// "235959", an empty end adds nothing; "" when both ends are empty.
+QString PeriodCondition(const ScreenDefinition& definition, const ScreenParams& params, const QString& column,
+                        const Dialect& dialect);
+// A range pair's condition on a column (RangeCondition::code with the pair's
+// width): an empty lower bound or an upper one at its open default adds nothing.
+QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem,
+                 const QString& column, const Dialect& dialect);
+// The lower and upper typed values of a pair, normalised.
+QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+
+} // namespace fin

@@ -1,0 +1,524 @@
+#include "queries/FrameView.h"
+
+#include "platform/Grid.h"
+#include "platform/MaskedEdit.h"
+#include "platform/Messages.h"
+#include "queries/QueryScreen.h"
+#include "queries/ReportScreen.h"
+#include "services/ModCMDFoc.h"
+#include "services/ModConverte.h"
+#include "services/ModGrid.h"
+#include "services/ModHelp.h"
+#include "services/ModMoeda.h"
+#include "services/ModSistema.h"
+#include "services/ModSistemaPrint.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fin {
+
+namespace {
+
+QString indexed(const QString& name, int i)
+{
+    return name + u'(' + QString::number(i) + u')';
+}
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (width > 0)
+        edit->setMaxLength(width);
+    return edit;
+}
+
+QString widgetText(const QWidget* w)
+{
+    if (auto* m = qobject_cast<const MaskedEdit*>(w))
+        return m->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+void setWidgetText(QWidget* w, const QString& text)
+{
+    if (auto* m = qobject_cast<MaskedEdit*>(w))
+        m->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+}
+
+} // namespace
+
+// ---- the common view ------------------------------------------------------------------
+
+ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
+    : QWidget(parent), m_logic(std::move(logic)), m_main(new QVBoxLayout(this)), m_panel(new QGridLayout),
+      m_buttons(new QHBoxLayout), m_hint(new QLabel(this))
+{
+    const ScreenDefinition& d = m_logic->definition();
+    setObjectName(d.formName);
+    m_logic->setWindow(this);
+    m_hint->setObjectName(QString::fromUtf8(kHintLineName));
+    m_hint->setFrameShape(QFrame::StyledPanel);
+    m_main->addLayout(m_panel);
+    m_main->addLayout(m_buttons);
+    m_main->addWidget(m_hint);
+    m_buttons->addStretch(1);
+    buildPanel();
+    // Load: caption and start values.
+    m_logic->load();
+    setWindowTitle(m_logic->caption());
+    writeFields();
+}
+
+ScreenView::~ScreenView() = default;
+
+void ScreenView::buildPanel()
+{
+    const ScreenDefinition& d = m_logic->definition();
+    int row = 0;
+    const auto put = [this](QWidget* w, const QString& name, const QString& hint) {
+        m_fields.insert(name, w);
+        m_hints.insert(w, hint);
+        watch(w);
+    };
+    for (const RangePair& r : d.ranges) {
+        QLineEdit* lower = lineEdit(this, r.lowerField, r.width);
+        QLineEdit* upper = lineEdit(this, r.upperField, r.width);
+        m_panel->addWidget(new QLabel(r.caption, this), row, 0);
+        m_panel->addWidget(lower, row, 1);
+        m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
+        m_panel->addWidget(upper, row, 3);
+        put(lower, r.lowerField, r.lowerHint);
+        put(upper, r.upperField, r.upperHint);
+        ++row;
+    }
+    if (d.currency) {
+        QLineEdit* edit = lineEdit(this, d.currency->field, 5);
+        m_panel->addWidget(new QLabel(d.currency->caption, this), row, 0);
+        m_panel->addWidget(edit, row, 1);
+        put(edit, d.currency->field, d.currency->hint);
+        ++row;
+    }
+    if (d.period) {
+        const PeriodParam& p = *d.period;
+        if (!p.bases.isEmpty()) {
+            auto* box = new QGroupBox(p.frameCaption, this);
+            auto* layout = new QHBoxLayout(box);
+            auto* group = new QButtonGroup(box);
+            for (int i = 0; i < p.bases.size(); ++i) {
+                auto* option = new QRadioButton(p.bases[i].caption, box);
+                option->setObjectName(indexed(p.basisGroup, i));
+                group->addButton(option, i);
+                layout->addWidget(option);
+                put(option, option->objectName(), p.bases[i].hint);
+            }
+            connect(group, &QButtonGroup::idToggled, this, [this, name = p.basisGroup](int id, bool on) {
+                if (!on)
+                    return;
+                m_logic->params().setOption(name, id);
+                refreshLabels();
+            });
+            m_panel->addWidget(box, row++, 0, 1, 4);
+        }
+        m_basisLabel = new QLabel(this);
+        m_basisLabel->setObjectName(p.captionLabel);
+        auto* lower = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+        auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+        lower->setObjectName(p.lowerField);
+        upper->setObjectName(p.upperField);
+        m_panel->addWidget(m_basisLabel, row, 0);
+        m_panel->addWidget(lower, row, 1);
+        m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
+        m_panel->addWidget(upper, row, 3);
+        put(lower, p.lowerField, {});
+        put(upper, p.upperField, {});
+        ++row;
+    }
+    for (const OptionGroup& g : d.options) {
+        auto* box = new QGroupBox(g.frameCaption, this);
+        auto* layout = new QHBoxLayout(box);
+        auto* group = new QButtonGroup(box);
+        for (int i = 0; i < g.captions.size(); ++i) {
+            auto* option = new QRadioButton(g.captions[i], box);
+            option->setObjectName(indexed(g.name, i));
+            group->addButton(option, i);
+            layout->addWidget(option);
+            put(option, option->objectName(), g.hint);
+        }
+        m_panel->addWidget(box, row++, 0, 1, 4);
+    }
+    for (const CheckGroup& g : d.checks) {
+        if (g.captions.size() == 1 && g.frameCaption.isEmpty()) {
+            auto* box = new QCheckBox(g.captions.front(), this);
+            box->setObjectName(g.name);
+            m_panel->addWidget(box, row++, 0, 1, 4);
+            put(box, g.name, g.hint);
+            continue;
+        }
+        auto* frame = new QGroupBox(g.frameCaption, this);
+        auto* layout = new QHBoxLayout(frame);
+        for (int i = 0; i < g.captions.size(); ++i) {
+            auto* box = new QCheckBox(g.captions[i], frame);
+            box->setObjectName(indexed(g.name, i));
+            layout->addWidget(box);
+            put(box, box->objectName(), g.hint);
+        }
+        m_panel->addWidget(frame, row++, 0, 1, 4);
+    }
+    for (const TextParam& t : d.texts) {
+        QLineEdit* edit = lineEdit(this, t.field, t.width);
+        m_panel->addWidget(new QLabel(t.caption, this), row, 0);
+        m_panel->addWidget(edit, row, 1, 1, 3);
+        put(edit, t.field, t.hint);
+        ++row;
+    }
+}
+
+void ScreenView::watch(QWidget* widget)
+{
+    widget->installEventFilter(this);
+}
+
+QWidget* ScreenView::field(const QString& name) const
+{
+    return m_fields.value(name);
+}
+
+void ScreenView::addField(QWidget* widget, const QString& hint, bool parameter)
+{
+    m_hints.insert(widget, hint);
+    m_fields.insert(widget->objectName(), widget);
+    if (parameter)
+        m_ownParams << widget;
+    watch(widget);
+}
+
+QPushButton* ScreenView::addButton(const QString& name, const QString& text, const QString& hint)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    m_buttons->addWidget(button);
+    m_hints.insert(button, hint);
+    watch(button);
+    return button;
+}
+
+ScreenParams ScreenView::fieldValues() const
+{
+    const ScreenDefinition& d = m_logic->definition();
+    ScreenParams p = m_logic->params();
+    const auto text = [&](const QString& name) { p.setText(name, widgetText(field(name))); };
+    for (const RangePair& r : d.ranges) {
+        text(r.lowerField);
+        text(r.upperField);
+    }
+    if (d.currency)
+        text(d.currency->field);
+    if (d.period) {
+        text(d.period->lowerField);
+        text(d.period->upperField);
+        for (int i = 0; i < d.period->bases.size(); ++i)
+            if (auto* o = qobject_cast<QRadioButton*>(field(indexed(d.period->basisGroup, i))); o && o->isChecked())
+                p.setOption(d.period->basisGroup, i);
+    }
+    for (const OptionGroup& g : d.options) {
+        p.setOption(g.name, -1);
+        for (int i = 0; i < g.captions.size(); ++i)
+            if (auto* o = qobject_cast<QRadioButton*>(field(indexed(g.name, i))); o && o->isChecked())
+                p.setOption(g.name, i);
+    }
+    for (const CheckGroup& g : d.checks) {
+        const bool single = g.captions.size() == 1 && g.frameCaption.isEmpty();
+        for (int i = 0; i < g.captions.size(); ++i)
+            if (auto* b = qobject_cast<QCheckBox*>(field(single ? g.name : indexed(g.name, i))))
+                p.setChecked(g.name, i, b->isChecked());
+    }
+    for (const TextParam& t : d.texts)
+        text(t.field);
+    for (QWidget* w : m_ownParams) {
+        if (auto* b = qobject_cast<QCheckBox*>(w))
+            p.setChecked(w->objectName(), 0, b->isChecked());
+        else
+            p.setText(w->objectName(), widgetText(w));
+    }
+    return p;
+}
+
+void ScreenView::readFields()
+{
+    m_logic->params() = fieldValues();
+}
+
+void ScreenView::writeFields()
+{
+    const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams& p = m_logic->params();
+    const auto text = [&](const QString& name) { setWidgetText(field(name), p.text(name)); };
+    for (const RangePair& r : d.ranges) {
+        text(r.lowerField);
+        text(r.upperField);
+    }
+    if (d.currency)
+        text(d.currency->field);
+    const auto option = [&](const QString& group, int count) {
+        const int chosen = p.option(group);
+        for (int i = 0; i < count; ++i)
+            if (auto* o = qobject_cast<QRadioButton*>(field(indexed(group, i))))
+                o->setChecked(i == chosen);
+    };
+    if (d.period) {
+        text(d.period->lowerField);
+        text(d.period->upperField);
+        option(d.period->basisGroup, int(d.period->bases.size()));
+    }
+    for (const OptionGroup& g : d.options)
+        option(g.name, int(g.captions.size()));
+    for (const CheckGroup& g : d.checks) {
+        const bool single = g.captions.size() == 1 && g.frameCaption.isEmpty();
+        for (int i = 0; i < g.captions.size(); ++i)
+            if (auto* b = qobject_cast<QCheckBox*>(field(single ? g.name : indexed(g.name, i))))
+                b->setChecked(p.checked(g.name, i));
+    }
+    for (const TextParam& t : d.texts)
+        text(t.field);
+    for (QWidget* w : m_ownParams) {
+        if (auto* b = qobject_cast<QCheckBox*>(w))
+            b->setChecked(p.checked(w->objectName()));
+        else
+            setWidgetText(w, p.text(w->objectName()));
+    }
+    refreshLabels();
+}
+
+void ScreenView::refreshLabels()
+{
+    if (m_basisLabel)
+        m_basisLabel->setText(m_logic->basisCaption());
+}
+
+QString ScreenView::hintFor(QWidget* widget) const
+{
+    const ScreenDefinition& d = m_logic->definition();
+    if (d.period) {
+        const QString caption = m_logic->basisCaption();
+        if (widget == field(d.period->lowerField))
+            return hints::lowerDate(caption);
+        if (widget == field(d.period->upperField))
+            return hints::upperDate(caption);
+    }
+    return m_hints.value(widget);
+}
+
+std::optional<CodeLookup> ScreenView::codeLookup(const QString& fieldKey) const
+{
+    const ScreenDefinition& d = m_logic->definition();
+    if (!d.codeLookup)
+        return std::nullopt;
+    return d.codeLookup(fieldKey, fieldValues());
+}
+
+bool ScreenView::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        ShowHelp(m_logic->definition().formName);
+        return true;
+    case Qt::Key_F2:
+        F2Lookup(this);
+        return true;
+    case Qt::Key_Escape:
+        if (!PrintRunning())
+            return false;
+        RequestPrintStop();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field leaving with a value it cannot hold says so at once; blanks are
+// left to the checks of the run.
+void ScreenView::checkOnLeave(QWidget* widget)
+{
+    const ScreenDefinition& d = m_logic->definition();
+    const QString text = NormalizeInput(widgetText(widget));
+    if (text.isEmpty())
+        return;
+    if (d.period && (widget == field(d.period->lowerField) || widget == field(d.period->upperField))) {
+        if (!CheckDate(text))
+            showMessage(framemsg::DateFormat, MsgIcon::Warning, {}, this);
+    } else if (d.currency && widget == field(d.currency->field) && !CurrencyExists(text)) {
+        showMessage(framemsg::CurrencyUnknown, MsgIcon::Warning, {}, this);
+    }
+}
+
+bool ScreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        ControlGotFocus(hintFor(widget), this);
+        break;
+    case QEvent::FocusOut:
+        ControlLostFocus(this);
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            checkOnLeave(widget);
+        break;
+    case QEvent::KeyPress:
+        if (handleKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ScreenView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ActivateScreen(this, m_logic->definition().formName);
+    return QWidget::event(event);
+}
+
+void ScreenView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        ActivateScreen(this, m_logic->definition().formName);
+    }
+}
+
+void ScreenView::clearScreen()
+{
+    m_logic->clear();
+    writeFields();
+}
+
+void ScreenView::printScreen()
+{
+    readFields();
+    m_logic->print();
+}
+
+void ScreenView::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- query screens ------------------------------------------------------------------------
+
+QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* parent)
+    : ScreenView(std::move(logic), parent), m_grid(new Grid(this))
+{
+    QueryScreen& q = queryLogic();
+    const ScreenDefinition& d = q.definition();
+    m_grid->setObjectName(QString::fromLatin1(kResultGridName));
+    q.useModel(m_grid->gridModel());
+    addField(m_grid, d.gridHint, false);
+
+    auto* results = new QHBoxLayout;
+    const auto swatch = [this, results](const QColor& colour, const QString& text) {
+        auto* box = new QLabel(this);
+        box->setFixedSize(14, 14);
+        box->setAutoFillBackground(true);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, colour);
+        box->setPalette(p);
+        results->addWidget(box);
+        results->addWidget(new QLabel(text, this));
+    };
+    swatch(rowcolor::Overdue, QStringLiteral("Parcelas Vencidas"));
+    swatch(rowcolor::NotDue, QStringLiteral("Parcelas a Vencer"));
+    results->addStretch(1);
+    if (!d.totals.isEmpty())
+        results->addWidget(new QLabel(QStringLiteral("Totais"), this));
+    for (const TotalDef& t : d.totals) {
+        results->addWidget(new QLabel(t.caption, this));
+        auto* label = new QLabel(this);
+        label->setObjectName(t.field);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(110);
+        label->setFrameShape(QFrame::StyledPanel);
+        results->addWidget(label);
+        m_totalLabels << label;
+    }
+    mainLayout()->insertWidget(1, m_grid, 1);
+    mainLayout()->insertLayout(2, results);
+
+    connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
+            &QPushButton::clicked, this, &QueryScreenView::runQuery);
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), {}), &QPushButton::clicked, this,
+            &ScreenView::printScreen);
+    connect(addButton(QStringLiteral("cmdGeraArq"), QStringLiteral("&Gera Arq."), {}), &QPushButton::clicked, this,
+            &QueryScreenView::exportGrid);
+    connect(addButton(QStringLiteral("cmdLimpar"), QStringLiteral("&Limpar"), hints::Clear), &QPushButton::clicked,
+            this, &ScreenView::clearScreen);
+    connect(addButton(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), hints::Close), &QPushButton::clicked, this,
+            &ScreenView::closeWindow);
+    connect(m_grid, &Grid::rowDoubleClicked, this, [this](int row) { queryLogic().drillDown(row); });
+    connect(m_grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+    InitGrid(this);
+    refreshLabels();
+}
+
+QueryScreen& QueryScreenView::queryLogic() const
+{
+    return static_cast<QueryScreen&>(logic());
+}
+
+void QueryScreenView::runQuery()
+{
+    readFields();
+    queryLogic().query();
+    AdjustFormGrids(this);
+    refreshLabels();
+}
+
+void QueryScreenView::exportGrid()
+{
+    queryLogic().exportGrid();
+}
+
+void QueryScreenView::refreshLabels()
+{
+    ScreenView::refreshLabels();
+    for (int i = 0; i < m_totalLabels.size(); ++i)
+        m_totalLabels[i]->setText(queryLogic().totalText(i));
+}
+
+// ---- report screens ------------------------------------------------------------------------
+
+ReportScreenView::ReportScreenView(std::unique_ptr<ReportScreen> logic, QWidget* parent)
+    : ScreenView(std::move(logic), parent)
+{
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), hints::ReportPrint),
+            &QPushButton::clicked, this, &ScreenView::printScreen);
+    connect(addButton(QStringLiteral("cmdLimpar"), QStringLiteral("&Limpar"), hints::Clear), &QPushButton::clicked,
+            this, &ScreenView::clearScreen);
+    connect(addButton(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), hints::ReportClose), &QPushButton::clicked,
+            this, &ScreenView::closeWindow);
+}
+
+} // namespace fin

@@ -1,0 +1,133 @@
+#pragma once
+// The Qt views of the two screen families. A view builds the parameter panel
+// from its screen's declarations (one widget per declared field, named as the
+// field), the standard buttons with their hints and the hint line
+// `lblComentário`; it maps widgets to parameters before each run and back
+// after "&Limpar", shows hints on focus, handles F1 (help), F2 (F2Lookup) and
+// Esc (stops a print run) at window level, and records itself in
+// ScreenHandover when activated.
+//
+// A screen's view is usually just:
+//   class frmConRecPos : public QueryScreenView {
+//   public: explicit frmConRecPos(QWidget* parent = nullptr)
+//       : QueryScreenView(std::make_unique<ConRecPos>(LedgerSide::receivable()), parent) {}
+//   };
+// Widgets of its own go into panelLayout() and are registered with addField().
+#include "pickers/DialogConventions.h"
+#include "queries/FrameParams.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace fin {
+
+class Grid;
+class QueryScreen;
+class ReportScreen;
+class ScreenLogic;
+
+class ScreenView : public QWidget, public LookupSource {
+    Q_OBJECT
+public:
+    ~ScreenView() override;
+
+    ScreenLogic& logic() const { return *m_logic; }
+
+    // The widget of a declared field (a range end, txtMoeda, txtInicial, a
+    // text field; check and option groups as "chkTipoRec(0)", "optData(1)").
+    QWidget* field(const QString& name) const;
+    QLabel* hintLine() const { return m_hint; }
+    QLabel* basisLabel() const { return m_basisLabel; }   // lblDataInicial; nullptr without a period
+
+    // Widgets to parameters, and back.
+    void readFields();
+    void writeFields();
+    // The parameters as the widgets hold them now.
+    ScreenParams fieldValues() const;
+
+    // Registers a screen's own widget: its hint on focus, window-level keys, and
+    // (when `parameter` is true) its text mapped to the parameter of its object name.
+    void addField(QWidget* widget, const QString& hint, bool parameter = true);
+
+    // Window-level keys; true when handled (F1, F2, Esc while printing).
+    bool handleKey(int key);
+
+    std::optional<CodeLookup> codeLookup(const QString& fieldKey) const override;
+
+    // "&Limpar" and "&Imprimir" of both families.
+    void clearScreen();
+    void printScreen();
+
+protected:
+    ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent);
+    // Where screens add their own widgets: the panel's grid (rows below the declared fields).
+    QGridLayout* panelLayout() const { return m_panel; }
+    QVBoxLayout* mainLayout() const { return m_main; }
+    QHBoxLayout* buttonLayout() const { return m_buttons; }
+    QPushButton* addButton(const QString& name, const QString& text, const QString& hint);
+    // The hint of a field, current (date hints follow the chosen basis).
+    QString hintFor(QWidget* widget) const;
+    // Called after writeFields / a basis change: lblDataInicial and whatever a screen shows.
+    virtual void refreshLabels();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPanel();
+    void watch(QWidget* widget);
+    void checkOnLeave(QWidget* widget);
+    void closeWindow();
+
+    std::unique_ptr<ScreenLogic> m_logic;
+    QVBoxLayout* m_main;
+    QGridLayout* m_panel;
+    QHBoxLayout* m_buttons;
+    QLabel* m_hint;
+    QLabel* m_basisLabel = nullptr;
+    QHash<QString, QWidget*> m_fields;
+    QHash<QWidget*, QString> m_hints;
+    QList<QWidget*> m_ownParams;
+    bool m_activated = false;
+
+    friend class QueryScreenView;
+    friend class ReportScreenView;
+};
+
+class QueryScreenView : public ScreenView {
+    Q_OBJECT
+public:
+    QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* parent = nullptr);
+
+    QueryScreen& queryLogic() const;
+    Grid* grid() const { return m_grid; }
+    QLabel* totalLabel(int index) const { return m_totalLabels.value(index); }
+
+    // The button handlers.
+    void runQuery();
+    void exportGrid();
+
+protected:
+    void refreshLabels() override;
+
+private:
+    Grid* m_grid;
+    QList<QLabel*> m_totalLabels;
+};
+
+class ReportScreenView : public ScreenView {
+    Q_OBJECT
+public:
+    ReportScreenView(std::unique_ptr<ReportScreen> logic, QWidget* parent = nullptr);
+};
+
+} // namespace fin

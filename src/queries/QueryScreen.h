@@ -1,0 +1,157 @@
+#pragma once
+// A query screen's logic: the frame's query flow over the screen's columns,
+// statement and row reader, the result grid model with totals and colours, the
+// capacity message, printing of the rows read, export and drill-down.
+//
+// A screen derives from QueryScreen, passes its ScreenDefinition and supplies:
+//   columns()      the grid columns of a run (titles, kinds, masks)
+//   statement()    the SELECT of a run in the server's dialect
+//   prepareRows()  resolves the field indexes once per run (RowFill::field)
+//   readRow()      one row: cells, hidden values, converted amounts, totals, colour
+// and, as it needs them, printTitle() / parameterLines() / columnHeadings() /
+// printRow() and drillDown(). Its view derives from QueryScreenView.
+#include "queries/FrameScreen.h"
+
+#include "db/Database.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace fin {
+
+class GridModel;
+struct GridColumn;
+
+// What a statement builder gets: the run's parameters (those being captured),
+// the dialect and the server's clock read once for the run.
+struct QueryContext {
+    const ScreenDefinition& definition;
+    const ScreenParams& params;
+    Dialect dialect;
+    QDateTime serverNow;
+    QString currency;                 // the currency of the amounts shown (normalised)
+
+    QDate serverDate() const { return serverNow.date(); }
+    QString serverDay() const;        // "YYYYMMDD": the conversion date
+    QString text(const QString& value) const { return dialect.sqlText(value); }
+    const DateBasis* basis() const { return ChosenBasis(definition, params); }
+    QString period(const QString& column) const { return PeriodCondition(definition, params, column, dialect); }
+    QString range(const QString& stem, const QString& column) const { return RangeSql(definition, params, stem, column, dialect); }
+    QString lower(const QString& stem) const { return RangeLower(definition, params, stem); }
+    QString upper(const QString& stem) const { return RangeUpper(definition, params, stem); }
+};
+
+// Conversion of a run's amounts into the screen's currency at the run's date:
+// ConvertCurrency once per source currency (its cache reports a missing rate
+// once per run), then one multiplication per amount.
+class AmountConverter {
+public:
+    AmountConverter(const QString& currency, const QDate& day);
+    // No value when the source currency has no rate.
+    std::optional<double> convert(double amount, const QString& sourceCurrency);
+
+private:
+    std::optional<double> factor(const QString& sourceCurrency);
+    QString m_currency;
+    QString m_day;
+    QString m_lastSource;
+    std::optional<double> m_lastFactor;
+    QHash<QString, std::optional<double>> m_factors;
+};
+
+// The row loop's tools, made once per run.
+class RowFill {
+public:
+    RowFill(GridModel& model, const QString& currency, const QDate& serverDate, int totals);
+
+    GridModel& model() const { return m_model; }
+    const QDate& serverDate() const { return m_serverDate; }
+
+    // A field's index in the row source; throws DbError when the statement has no such alias.
+    static int field(const Recordset& rs, const QString& alias);
+
+    // The amount in the screen's currency at the run's server date. No value
+    // when the source currency has no rate (reported once per run).
+    std::optional<double> convert(double amount, const QString& sourceCurrency)
+    {
+        return m_converter.convert(amount, sourceCurrency);
+    }
+    // Adds a converted amount to a total; no value adds nothing.
+    void add(int total, std::optional<double> amount);
+    double total(int index) const { return m_totals.at(index); }
+    const QList<double>& totals() const { return m_totals; }
+
+    // A date cell from a field (a day number or a date-time; null leaves it empty).
+    void setDate(int column, const Recordset& rs, int field);
+    // An amount cell: the value, or empty when there is none.
+    void setAmount(int column, std::optional<double> amount);
+    // The row colour of an open instalment by its due date field: before the
+    // run's server date "Parcelas Vencidas", else "Parcelas a Vencer".
+    void colorOpen(const Recordset& rs, int dueField);
+
+private:
+    GridModel& m_model;
+    AmountConverter m_converter;
+    QDate m_serverDate;
+    double m_todaySerial;
+    QList<double> m_totals;
+};
+
+class QueryScreen : public ScreenLogic {
+public:
+    explicit QueryScreen(ScreenDefinition definition);
+    ~QueryScreen() override;
+
+    // The grid model the rows go to: the screen's own, or the view's grid
+    // (useModel; the view keeps it alive).
+    GridModel& model() const { return *m_model; }
+    void useModel(GridModel* model);
+
+    // "&Consultar": the query flow. False when a check failed, the statement
+    // failed (the grid and totals are then cleared) or the clock could not be read.
+    bool query();
+    // The grand totals of the last run and their text ("###,###,##0.00").
+    const QList<double>& totals() const { return m_totals; }
+    QString totalText(int index) const;
+    // True when the last run stopped at the grid's capacity.
+    bool truncated() const { return m_truncated; }
+
+    // "&Limpar": parameters back to their start values, grid and totals cleared.
+    void clear() override;
+    // "&Gera Arq.": "Dados insuficientes para gerar arquivo" on an empty grid,
+    // else the export dialog (OpenGridExport). True when handed over.
+    bool exportGrid();
+    // Grid double click on a shown row: the screen's drill-down (none by default).
+    virtual bool drillDown(int row);
+
+    QList<double> printTotalsValues() const override { return m_totals; }
+
+protected:
+    virtual QList<GridColumn> columns(const QueryContext& context) const = 0;
+    virtual QString statement(const QueryContext& context) const = 0;
+    virtual void prepareRows(const Recordset& rs, const QueryContext& context) = 0;
+    // Between the frame's beginRow and endRow.
+    virtual void readRow(const Recordset& rs, RowFill& fill) = 0;
+    // The printed lines of one grid row (shown order), through the context.
+    virtual void printRow(int row, PrintContext& context);
+    // Every data row of the grid through printRow(), watching the stop key.
+    bool printBody(PrintContext& context) override;
+    const ScreenParams* printParams() override;
+    // The server clock of the last run.
+    QDateTime runTime() const { return m_runTime; }
+
+private:
+    std::unique_ptr<GridModel> m_own;
+    GridModel* m_model;
+    QList<double> m_totals;
+    bool m_truncated = false;
+    QDateTime m_runTime;
+};
+
+} // namespace fin
