@@ -119,7 +119,6 @@ CREATE TABLE APLICACAOR (
     Recebimento DATETIME,
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria)
 );
-CREATE INDEX ix_APLICACAOR_parcela ON APLICACAOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela);
 CREATE INDEX ix_APLICACAOR_aplicacao ON APLICACAOR (CodigoEmp, CodigoAplicacao);
 CREATE INDEX ix_APLICACAOR_vencimento ON APLICACAOR (CodigoEmp, Vencimento);
 
@@ -268,7 +267,6 @@ CREATE TABLE APLICACAOP (
     Recebimento DATETIME,
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria)
 );
-CREATE INDEX ix_APLICACAOP_parcela ON APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela);
 CREATE INDEX ix_APLICACAOP_aplicacao ON APLICACAOP (CodigoEmp, CodigoAplicacao);
 CREATE INDEX ix_APLICACAOP_vencimento ON APLICACAOP (CodigoEmp, Vencimento);
 
