@@ -98,11 +98,11 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{});
         QCOMPARE(shownNumberedItems(w), allNumberedItems());
         QVERIFY(!session().HasAuthorizations);
-        QAction* pos = w.menuAction(QStringLiteral("mnuConRecPos"));
+        QAction* pos = w.menuAction(QStringLiteral("mnuConRecPosII"));
         QVERIFY(!pos->isEnabled());
         QCOMPARE(pos->toolTip(), QStringLiteral("Em construção"));
         QCOMPARE(pos->statusTip(), QStringLiteral("Em construção"));
-        QVERIFY(!w.isReachable(QStringLiteral("mnuConRecPos")));
+        QVERIFY(!w.isReachable(QStringLiteral("mnuConRecPosII")));
         QVERIFY(w.isReachable(QStringLiteral("mnuConRec")));
         QVERIFY(w.isReachable(QStringLiteral("mnuSai")));
         QVERIFY(!w.menuAction(QStringLiteral("mnuCotacao"))->isEnabled());

@@ -52,6 +52,19 @@ CREATE TABLE PLANODETALHE (
     CodigoPlano CHAR(4),
     CodigoConta CHAR(20),
     Descricao VARCHAR(60),
+    Grau INTEGER,
+    Grupo CHAR(1),
+    Inativa CHAR(1),
+    CodigoReduzido VARCHAR(10),
+    Sinal CHAR(1),
+    PadMonetario CHAR(1),
+    Encerramento CHAR(1),
+    Resultado CHAR(1),
+    ContaResultado VARCHAR(20),
+    IncideIRRF CHAR(1),
+    ExigeAplicacao CHAR(1),
+    ExigeCCusto CHAR(1),
+    CodigoAlterna VARCHAR(20),
     PRIMARY KEY (CodigoEmp, CodigoPlano, CodigoConta)
 );
 
@@ -105,6 +118,7 @@ CREATE TABLE MOVIMENTOBANCO (
     Adiantamento CHAR(1),
     CreditoCheque CHAR(1),
     Manual CHAR(1),
+    CodigoEmpresa CHAR(5),
     PRIMARY KEY (CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero)
 );
 CREATE INDEX ix_MOVIMENTOBANCO_data ON MOVIMENTOBANCO (CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, Data);
