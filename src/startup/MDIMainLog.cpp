@@ -252,7 +252,9 @@ MDIMainLog::MDIMainLog(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(lblComentario);
     setCentralWidget(central);
 
-    for (QWidget* w : {static_cast<QWidget*>(txtNome), static_cast<QWidget*>(txtSenha),
+    // The combo box takes the focus itself and passes its focus events to its line
+    // edit directly, so the hint is watched on the combo box and Enter on the line edit.
+    for (QWidget* w : {static_cast<QWidget*>(txtNome), static_cast<QWidget*>(txtSenha), static_cast<QWidget*>(cboEmpresa),
                        static_cast<QWidget*>(cboEmpresa->lineEdit()), static_cast<QWidget*>(cmdAlterarSenha)})
         w->installEventFilter(this);
     connect(flConexao, &QListWidget::itemActivated, this, &MDIMainLog::connectSelected);
@@ -274,7 +276,7 @@ bool MDIMainLog::eventFilter(QObject* watched, QEvent* event)
         ControlGotFocus(owner->property(kHint).toString(), this);
     else if (event->type() == QEvent::FocusOut)
         ControlLostFocus(this);
-    else if (event->type() == QEvent::KeyPress && w == cboEmpresa->lineEdit()) {
+    else if (event->type() == QEvent::KeyPress && owner == cboEmpresa) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             companyEntered();
@@ -357,9 +359,10 @@ void MDIMainLog::companyEntered()
     main->setAttribute(Qt::WA_DeleteOnClose);
     // The sign-in window stays loaded, hidden, until the main window closes.
     connect(main, &QObject::destroyed, this, &QObject::deleteLater);
+    // Hidden first: the main window's activation may show the user's notifications.
+    hide();
     main->show();
     main->activate();
-    hide();
     emit entered();
 }
 

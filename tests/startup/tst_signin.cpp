@@ -30,8 +30,9 @@ namespace {
 
 const QString kGoodPassword = QStringLiteral("SENHA123");
 
-// Two companies, a user permitted for both, one permitted for none, an inactive
-// one and one that must renew; the connection file of the database in `folder`.
+// Two companies, a user permitted for both, one permitted for none, one permitted
+// only for a company without a row, an inactive one and two that must renew; the
+// connection file of the database in `folder`.
 void seed(TempDatabase& t, const QString& folder)
 {
     const QString renewed = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -51,8 +52,10 @@ void seed(TempDatabase& t, const QString& folder)
     user("INATIVO", renewed, "N");
     user("RENOVA", QStringLiteral("00000000"), "S");
     user("VENCIDO", QDate::currentDate().addMonths(-4).toString(QStringLiteral("yyyyMMdd")), "S");
+    user("ORFAO", renewed, "S");
     for (const char* id : {"ANA", "INATIVO", "RENOVA", "VENCIDO"})
         t.insert(QStringLiteral("PERMISSAO"), {{"CodigoEmp", "07"}, {"Matricula", id}, {"Prioridade", "2"}});
+    t.insert(QStringLiteral("PERMISSAO"), {{"CodigoEmp", "05"}, {"Matricula", "ORFAO"}, {"Prioridade", "1"}});
     t.insert(QStringLiteral("PERMISSAO"), {{"CodigoEmp", "01"}, {"Matricula", "ANA"}, {"Prioridade", "1"}});
     t.insert(QStringLiteral("PARAMIMP"), {{"LocalAnexo", "\\\\servidor\\\\logos"}});
     t.insert(QStringLiteral("AutorizaMatr"), {{"CodigoEmp", "07"}, {"Matricula", "ANA"}, {"Funcao", "0101"}});
@@ -116,6 +119,7 @@ private slots:
         closeTopLevels();
         ProgramSettings::remove(QStringLiteral("Senha"));
         setConnectionsFolder(QString());
+        resetSession();
     }
 
     void renewalRule_data()
@@ -355,6 +359,14 @@ private slots:
         QCOMPARE(session().CollectionAddress, QStringLiteral("Rua A"));
         QCOMPARE(session().PaymentAddress, QStringLiteral("Rua B"));
         QVERIFY(!session().HasAuthorizations);   // authorised for 07 only
+        // No PARAMAMB or PARAMAMBMR row: the fields stay empty.
+        session().UserId = QStringLiteral("VENCIDO");
+        session().CompanyCode = QStringLiteral("07");
+        QVERIFY(LoadSessionParams());
+        QCOMPARE(session().ArrangeScreens, QString());
+        QCOMPARE(session().AdjustResolution, QString());
+        QCOMPARE(session().PrintFolder, QStringLiteral("\\\\servidor\\logos"));
+        session().UserId = QStringLiteral("ANA");
         session().CompanyCode = QStringLiteral("05");
         QVERIFY(!LoadSessionParams());
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Verifique parâmetros de conexão e permissão de acesso.")});
@@ -375,6 +387,8 @@ private slots:
                                        << QStringList{"Usuário não possui permissão de acesso cadastrada."} << "";
         QTest::newRow("company not permitted") << QStringList{"ANA", "05", "FIN.INI"}
                                                << QStringList{"Verifique parâmetros de conexão e permissão de acesso."} << "";
+        QTest::newRow("permitted only for a missing company") << QStringList{"ORFAO", "", "FIN.INI"}
+                                                             << QStringList{"Verifique parâmetros de conexão e permissão de acesso."} << "";
         QTest::newRow("company out of range") << QStringList{"ANA", "100", "FIN.INI"}
                                               << QStringList{"Código da empresa inválido, deve ser > 0 e < 100"} << "";
     }
@@ -398,6 +412,13 @@ private slots:
         QCOMPARE(started, messages.isEmpty());
         mdiMain* main = shownMainWindow();
         QCOMPARE(main != nullptr, started);
+        // The version is recorded only once the company row is found.
+        {
+            const auto own = Database::open(t.connectionString());
+            Recordset rs = own->query(QStringLiteral("SELECT COUNT(*) FROM DocNumero"));
+            QVERIFY(rs.next());
+            QCOMPARE(int(rs.number(0)), started ? 1 : 0);
+        }
         if (started) {
             QCOMPARE(session().CompanyCode, company);
             QCOMPARE(session().DbUser, QStringLiteral("VOVU"));
@@ -407,6 +428,24 @@ private slots:
             QCOMPARE(int(rs.number(0)), 1);
         }
         closeTopLevels();
+    }
+
+    // A database that cannot be opened stops start-up with the error box: no main window.
+    void failedOpeningStopsStartUp()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeConnectionFile(folder.filePath(QStringLiteral("FORA.INI")),
+                                    {QStringLiteral("ORACLE"),
+                                     QStringLiteral("Driver=SQLite3;Database=") + folder.filePath(QStringLiteral("sem/pasta/x.db")),
+                                     QStringLiteral("."), QString()}));
+        resetSession();
+        MessageRecorder rec;
+        QVERIFY(!Main(parseStartParameters({QStringLiteral("finconsulta"), QStringLiteral("--connections"), folder.path(),
+                                            QStringLiteral("ANA"), QStringLiteral("07"), QStringLiteral("FORA.INI")})));
+        QCOMPARE(rec.count(), 1);
+        QVERIFY(rec.lastText().contains(QStringLiteral("Error #")));
+        QVERIFY(!shownMainWindow());
+        QVERIFY(!session().database);
     }
 
     void signInThroughOdbc()
@@ -461,15 +500,20 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->flConexao->count(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QTest::keyClick(w->flConexao, Qt::Key_Return);
         QVERIFY(session().database);
+        // Each field shows its hint while it has the focus.
+        QCOMPARE(w->lblComentario->text(), QStringLiteral("Informe o seu nome/matrícula (até 15 caracteres)"));
         QTest::keyClicks(w->txtNome, QStringLiteral("admin"));
         QTest::keyClick(w->txtNome, Qt::Key_Return);
         QCOMPARE(w->txtNome->text(), QStringLiteral("ADMIN"));
+        QCOMPARE(w->lblComentario->text(), QStringLiteral("Informe a sua senha (até 8 caracteres)"));
         QTest::keyClicks(w->txtSenha, QStringLiteral("ADMIN123"));   // the demo administrator (README)
         QTest::keyClick(w->txtSenha, Qt::Key_Return);
         QVERIFY(w->cboEmpresa->count() > 0);
-        QTest::keyClick(w->cboEmpresa->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->lblComentario->text(), QStringLiteral("Informe o Código da empresa (Até 2 dígitos)"));
+        QTest::keyClick(w->cboEmpresa, Qt::Key_Return);
         // The only boxes on the way in are the demo user's notifications.
         for (const QString& text : rec.texts())
             QVERIFY2(!text.contains(QStringLiteral("Error #")) && !text.contains(QStringLiteral("inválid")), qPrintable(text));
