@@ -354,12 +354,6 @@ RangeCondition RangeCondition::code(const QString& column, const QString& lower,
     return composite({RangePart{column, width, lower, upper}});
 }
 
-RangeCondition RangeCondition::schemaCode(const QString& table, const QString& column, const QString& lower,
-                                          const QString& upper, const QString& prefix)
-{
-    return code((prefix.isEmpty() ? table : prefix) + u'.' + column, lower, upper, columnWidth(table, column));
-}
-
 RangeCondition RangeCondition::composite(const QList<RangePart>& parts)
 {
     RangeCondition r;
@@ -457,16 +451,6 @@ QString andJoin(const QStringList& conditions)
         if (!c.isEmpty())
             kept << c;
     return kept.join(QStringLiteral(" AND "));
-}
-
-int daysLate(const QDate& due, const QDate& at)
-{
-    return int(due.daysTo(at));
-}
-
-double prorate(double amount, double lineValue, double instalmentValue)
-{
-    return instalmentValue == 0 ? 0.0 : amount * lineValue / instalmentValue;
 }
 
 const QList<PayableStatus>& payableStatuses()

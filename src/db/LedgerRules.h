@@ -140,9 +140,6 @@ struct RangePart {
 class RangeCondition {
 public:
     static RangeCondition code(const QString& column, const QString& lower, const QString& upper, int width);
-    // Width from the schema; `prefix` is the table name or alias written before the column.
-    static RangeCondition schemaCode(const QString& table, const QString& column, const QString& lower,
-                                     const QString& upper, const QString& prefix = {});
     static RangeCondition composite(const QList<RangePart>& parts);
     // Partner type (1) + code (5) on a header or instalment table or alias.
     static RangeCondition partner(const QString& prefix, const QString& typeLower, const QString& codeLower,
@@ -167,24 +164,6 @@ private:
 
 // Joins non-empty conditions with " AND ".
 QString andJoin(const QStringList& conditions);
-
-// Amounts of one instalment, for rows read as columns and for checks.
-struct InstalmentAmounts {
-    double valor = 0, outroC = 0, outroD = 0, desconto = 0, juros = 0, multa = 0;
-    double taxes = 0; // the side's withheld taxes, summed
-    double descontoP = 0, percentualDesctP = 0, percentualJurosP = 0, multaP = 0, percentualMultaP = 0;
-
-    double net() const { return valor + multa + juros + outroC - desconto - taxes - outroD; }
-    double openNet() const { return valor + outroC - outroD - taxes; }
-    double plannedDiscount() const { return descontoP + openNet() * percentualDesctP / 100; }
-    double plannedFine() const { return multaP + openNet() * percentualMultaP / 100; }
-    double plannedInterest(int daysLate) const { return openNet() * percentualJurosP / 100 * daysLate; }
-};
-
-// Whole days from `due` to `at` (0 on the due date, -1 the day before).
-int daysLate(const QDate& due, const QDate& at);
-// amount * lineValue / instalmentValue; zero when the instalment value is zero.
-double prorate(double amount, double lineValue, double instalmentValue);
 
 // Payable document statuses in the order of the status screen's boxes.
 struct PayableStatus {

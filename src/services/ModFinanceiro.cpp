@@ -1,5 +1,6 @@
 #include "services/ModFinanceiro.h"
 
+#include "db/LedgerRules.h"
 #include "db/Schema.h"
 #include "platform/Messages.h"
 #include "services/ModSistema.h"
@@ -100,16 +101,7 @@ QString GetDocumentStatusText(const QString& side, const QString& status)
 {
     if (side == QLatin1String("RECEBER"))
         return status == QLatin1String("C ") ? QStringLiteral("Cancelado") : QString();
-    static const QHash<QString, QString> payable{
-        {"A ", "Aberto"},
-        {"B ", "Confirmado parcialmente"},
-        {"C ", "Confirmado Total"},
-        {"D ", "Devolução total"},
-        {"P ", "Confirmado com devolução parcial"},
-        {"Q ", "Em analise no CQ"},
-        {"T ", "Transferido a outro documento"},
-    };
-    return payable.value(status, QStringLiteral("Status Desconhecido"));
+    return payableStatusText(status);
 }
 
 std::optional<BankAccountKey> GetAdvanceAccount(const QString& partnerType, const QString& partnerCode)

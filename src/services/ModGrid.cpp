@@ -74,9 +74,12 @@ void SetGridHeader(QWidget* window, const QString& title)
         return;
     GridModel* model = grid->gridModel();
     const int column = grid->property(kLayoutProperty).toInt();
-    if (column < model->columnCount())
+    if (column < model->columnCount()) {
+        // A column of the earlier layout starts afresh: text, aligned left.
         model->setColumnTitle(column, title);
-    else
+        model->setColumnKind(column, CellKind::Text);
+        model->setColumnAlignment(column, Qt::AlignLeft);
+    } else
         model->addColumn(title);
     grid->setProperty(kLayoutProperty, column + 1);
     fitToTitle(*grid, column, title);

@@ -78,11 +78,6 @@ PrintSettings ReadPrintSettings()
                          ProgramSettings::value(QStringLiteral("Impressao/Orientacao")).toString()};
 }
 
-std::unique_ptr<PrintJob> CreatePrintJob(const QString& reportName, PageOrientation orientation)
-{
-    return PrintJob::create(reportName, orientation, ReadPrintSettings());
-}
-
 bool CheckPrinterOrientation(PageOrientation needed, const QString& reportName)
 {
     if (PrintRunning()) {

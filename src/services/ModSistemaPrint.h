@@ -21,8 +21,6 @@ namespace fin {
 // The printing keys of the program settings: "Impressao/Destino",
 // "Impressao/PastaPdf", "Impressao/Orientacao".
 PrintSettings ReadPrintSettings();
-// A job on the backend the settings name (PrintJob::create).
-std::unique_ptr<PrintJob> CreatePrintJob(const QString& reportName, PageOrientation orientation);
 
 // First call of a run. Compares the orientation the printer is set to
 // (PrintJob::printerOrientation of the settings) with the one the report needs and asks
@@ -32,7 +30,8 @@ std::unique_ptr<PrintJob> CreatePrintJob(const QString& reportName, PageOrientat
 // printing it says so and returns false.
 bool CheckPrinterOrientation(PageOrientation needed, const QString& reportName = {});
 
-// Starts a printed page: the first call opens the job (CreatePrintJob) and
+// Starts a printed page: the first call opens the job on the backend the
+// settings name (PrintJob::create with ReadPrintSettings()) and
 // shows the wait pointer on `window`; later calls start a new page. False
 // when the job could not be opened (LastPrintError() says why; no run left open).
 [[nodiscard]] bool StartPrintPage(QWidget* window);

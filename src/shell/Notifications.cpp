@@ -9,7 +9,10 @@
 
 namespace fin {
 
-QString ReadUserNotifications()
+namespace {
+
+// The texts of the user's notifications, one per line; empty when there are none.
+QString readUserNotifications()
 {
     Recordset rs = session().db().query(QStringLiteral("SELECT NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = ?"),
                                         {padCode(session().UserId, 15)});
@@ -19,11 +22,13 @@ QString ReadUserNotifications()
     return texts.join(u'\n');
 }
 
+} // namespace
+
 void ShowUserNotifications(QString& lastShown)
 {
     QString pending;
     try {
-        pending = ReadUserNotifications();
+        pending = readUserNotifications();
     } catch (const DbError& e) {
         ShowError(e, QStringLiteral("Erro na obtenção de Notificações do usuario\n"));
         return;

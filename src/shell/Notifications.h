@@ -5,10 +5,6 @@
 
 namespace fin {
 
-// The texts of session().UserId's notifications, one per line; empty when
-// there are none. Throws DbError.
-QString ReadUserNotifications();
-
 // Shows the user's notifications in one message box. `lastShown` holds the text
 // this routine showed before: the same text is not shown again (closing the box
 // re-activates the main window, which must not bring it back), a changed one is,

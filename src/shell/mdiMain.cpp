@@ -106,16 +106,6 @@ QAction* mdiMain::menuAction(const QString& itemName) const
     return m_actions.value(itemName);
 }
 
-QAction* mdiMain::functionAction(int helpContext) const
-{
-    if (helpContext == 0)
-        return nullptr;
-    for (const MenuItem& item : menuTree())
-        if (HelpContext(QLatin1String(item.number)) == helpContext)
-            return m_actions.value(QLatin1String(item.name));
-    return nullptr;
-}
-
 bool mdiMain::isReachable(const QString& itemName) const
 {
     for (const MenuItem* item = findMenuItem(itemName); item; item = findMenuItem(QLatin1String(item->parent))) {

@@ -24,9 +24,6 @@ public:
 
     // The menu item of that object name ("mnuConRecPos"); nullptr when absent.
     QAction* menuAction(const QString& itemName) const;
-    // The numbered item whose help context number is `helpContext` (81210 for
-    // 8.1.2.10); nullptr when absent.
-    QAction* functionAction(int helpContext) const;
     // True when the item and every menu above it are shown and enabled.
     bool isReachable(const QString& itemName) const;
 

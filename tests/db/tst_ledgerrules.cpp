@@ -380,9 +380,6 @@ private slots:
         QFETCH(QString, expected);
         const Dialect d("ORACLE");
         QCOMPARE(RangeCondition::code("U", lower, upper, 8).sql(d), expected);
-        QCOMPARE(RangeCondition::schemaCode("DOCUMENTOR", "CodigoUnidade", lower, upper, "U").sql(d)
-                     .replace("U.CodigoUnidade", "U"),
-                 expected);
         QCOMPARE(RangeCondition::code("U", lower, upper, 8).andSql(d), expected.isEmpty() ? "" : " AND " + expected);
     }
 
@@ -555,22 +552,6 @@ private slots:
         const LedgerSide& s = LedgerSide::of(LedgerKind(side));
         const QStringList key = numero.split(u'.');
         QCOMPARE(scalar(s, fragment(LedgerRules(s, Dialect("ORACLE"))), key[0], key.value(1, "01")), expected);
-    }
-
-    void amountsInCpp()
-    {
-        InstalmentAmounts a;
-        a.valor = 1000, a.outroC = 31, a.outroD = 10, a.desconto = 5, a.juros = 7, a.multa = 3, a.taxes = 21;
-        a.descontoP = 5, a.percentualDesctP = 2, a.percentualJurosP = 0.1, a.percentualMultaP = 2;
-        QCOMPARE(a.net(), 1005.0);
-        QCOMPARE(a.openNet(), 1000.0);
-        QCOMPARE(a.plannedDiscount(), 25.0);
-        QCOMPARE(a.plannedFine(), 20.0);
-        QCOMPARE(a.plannedInterest(daysLate(X.addDays(-10), X)), 10.0);
-        QCOMPARE(daysLate(X, X), 0);
-        QCOMPARE(daysLate(X.addDays(1), X), -1);
-        QCOMPARE(prorate(7, 60, 100), 4.2);
-        QCOMPARE(prorate(7, 0, 0), 0.0);
     }
 
     // Amounts the lines do not carry, prorated per line (whole amounts that do not

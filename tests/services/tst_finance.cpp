@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("quality control") << "PAGAR" << "Q " << "Em analise no CQ";
         QTest::newRow("transferred") << "PAGAR" << "T " << "Transferido a outro documento";
         QTest::newRow("unknown") << "PAGAR" << "X " << "Status Desconhecido";
+        QTest::newRow("read trimmed") << "PAGAR" << "T" << "Transferido a outro documento";
         QTest::newRow("receivable cancelled") << "RECEBER" << "C " << "Cancelado";
         QTest::newRow("receivable valid") << "RECEBER" << "A " << "";
     }
@@ -144,6 +145,11 @@ private slots:
         QCOMPARE(account->account, QStringLiteral("C00001"));
         QVERIFY(!GetAdvanceAccount("C", "00009"));
         QCOMPARE(messages.count(), 1);
+
+        m_db->db().execute("DROP TABLE CONTA");
+        QVERIFY(!GetAdvanceAccount("C", "00001"));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.lastText().startsWith("Erro obtendo conta de adiantamento para empresa C-00001"));
     }
 
     void balance_data()

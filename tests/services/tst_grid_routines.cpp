@@ -60,8 +60,20 @@ private slots:
         QCOMPARE(m->column(2).title, QStringLiteral("Valor"));
         QVERIFY(w.result->columnWidth(0) >= w.result->fontMetrics().horizontalAdvance(QStringLiteral("Documento")));
 
-        // The next query lays out fewer columns: the old ones go.
+        // The next query lays out fewer columns: the old ones go, and a column
+        // aligned for its amounts starts afresh.
         fill(w.result, {{"NF", "01/01/2024", "10,00"}});
+        AdjustFormGrids(&w.widget);
+        QCOMPARE(m->column(2).alignment, Qt::Alignment(Qt::AlignRight));
+        InitGrid(&w.widget);
+        SetGridHeader(&w.widget, QStringLiteral("Banco"));
+        SetGridHeader(&w.widget, QStringLiteral("Saldo"));
+        SetGridHeader(&w.widget, QStringLiteral("Histórico"));
+        FinishGridLayout(&w.widget);
+        QCOMPARE(m->columnCount(), 3);
+        fill(w.result, {{"001", "5,00", "Deposito"}});
+        AdjustFormGrids(&w.widget);
+        QCOMPARE(m->column(2).alignment, Qt::Alignment(Qt::AlignLeft));
         InitGrid(&w.widget);
         SetGridHeader(&w.widget, QStringLiteral("Banco"));
         SetGridHeader(&w.widget, QStringLiteral("Saldo"));

@@ -1,7 +1,6 @@
 // Code descriptions, company information and existence checks over a small
 // registration fixture on the embedded engine.
 #include "db/Database.h"
-#include "db/Schema.h"
 #include "services/ModTabelas.h"
 #include "services/SessionParams.h"
 #include "support/Fixture.h"
@@ -109,13 +108,6 @@ class TestLookups : public QObject {
 
     std::unique_ptr<test::TempDatabase> m_db;
 
-    // Columns of the registration tables that only these lookups read.
-    void ensureColumn(const QString& table, const QString& column, const QString& type)
-    {
-        if (!findTable(table)->column(column))
-            m_db->db().execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type));
-    }
-
     void fill()
     {
         auto& t = *m_db;
@@ -153,12 +145,6 @@ class TestLookups : public QObject {
         t.insert("GRLASTEM", {{"ASTEM_CODIGO", "IN"}, {"ASTEM_INATIVO", "S"}});
         t.insert("GRLASTEM", {{"ASTEM_CODIGO", "AT"}, {"ASTEM_INATIVO", "N"}});
 
-        ensureColumn("BANCO", "AgenciaBanco", "CHAR(10)");
-        ensureColumn("AGENCIA", "ContaAgencia", "CHAR(12)");
-        ensureColumn("CONTA", "Identificacao", "VARCHAR(20)");
-        ensureColumn("CONTA", "ValorMaximoBol", "NUMERIC(15,2)");
-        ensureColumn("CONTA", "ValorMinimoBol", "NUMERIC(15,2)");
-        ensureColumn("CONTA", "GeraEDI", "CHAR(1)");
         auto& db = m_db->db();
         db.execute("INSERT INTO BANCO (CodigoEmp, Codigo, Nome, Moeda, AgenciaBanco) VALUES ('01', '001', 'Banco Um', "
                    "'     ', '1234      ')");

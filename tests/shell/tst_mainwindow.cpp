@@ -31,6 +31,15 @@ namespace {
 
 const QString kUser = QStringLiteral("ANA");
 
+// Windows these tests register themselves, whatever the program has built.
+const QStringList kTestWindows{"frmConRecPos", "frmConPagPos", "frmConTabCot"};
+
+void unregisterTestWindows()
+{
+    for (const QString& name : kTestWindows)
+        registerWindow(name, {});
+}
+
 void authorize(TempDatabase& t, const QStringList& codes, const QString& company = QStringLiteral("01"),
                const QString& user = kUser)
 {
@@ -75,13 +84,14 @@ private slots:
     void initTestCase()
     {
         ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
+        { mdiMain registersTheProgramsWindows; }
+        unregisterTestWindows();
     }
 
     void cleanup()
     {
         QFile::remove(ProgramSettings::filePath());
-        for (const char* name : {"frmConRecPos", "frmConPagPos"})
-            registerWindow(QLatin1String(name), {});
+        unregisterTestWindows();
         StatementLog::setEnabled(false);
     }
 
@@ -106,8 +116,9 @@ private slots:
         QVERIFY(w.isReachable(QStringLiteral("mnuConRec")));
         QVERIFY(w.isReachable(QStringLiteral("mnuSai")));
         QVERIFY(!w.menuAction(QStringLiteral("mnuCotacao"))->isEnabled());
-        QCOMPARE(w.functionAction(81210), w.menuAction(QStringLiteral("mnuConPagAno")));
-        QCOMPARE(w.functionAction(81210)->property(kFunctionCode).toString(), QStringLiteral("81210   "));
+        QAction* monthly = w.menuAction(QStringLiteral("mnuConPagAno"));
+        QCOMPARE(monthly->property(kHelpContext).toInt(), 81210);
+        QCOMPARE(monthly->property(kFunctionCode).toString(), QStringLiteral("81210   "));
         // The menu bar, left to right.
         QStringList bar;
         for (QAction* a : w.menuBar()->actions())
