@@ -40,6 +40,8 @@ void BeginOperation(QWidget* window);
 void EndOperation(QWidget* window);
 
 // Every "\" doubled (text values of statements for a server that reads "\" as an escape).
+// SqlText already doubles them under "SYBASEANY" and a bound parameter needs none:
+// apply it only to text that reaches a statement by neither.
 QString EscapeBackslashes(const QString& text);
 // A folder or file path read from the database, ready for use: blank padding
 // trimmed and doubled backslashes made single, except that a network path

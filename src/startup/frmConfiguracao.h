@@ -15,7 +15,7 @@ class QTreeView;
 namespace fin {
 
 // The editor's state: the chosen file and its values. The connection string is
-// shown masked; the real one is kept and written back unless the field is edited.
+// shown with its password masked; a password left masked is written back as it was.
 class SettingsEditor {
 public:
     // Reads the file; "Arquivo inválido" and the values kept when it cannot be read.
@@ -24,8 +24,8 @@ public:
     const ConnectionSettings& values() const { return m_values; }
     // The connection string as the field shows it (password masked).
     QString shownConnection() const;
-    // Writes the file from the fields. `connectionField` is the field's text: when it
-    // still equals shownConnection() the real string is written.
+    // Writes the file from the fields. `connectionField` is the field's text: each
+    // password in it still shown as the mask gets the real password of the same key.
     // "Informe o string de conexão para o Banco de Dados" when the connection string is empty.
     bool save(const QString& server, const QString& connectionField, const QString& decimal,
               const QString& routines);

@@ -360,8 +360,14 @@ bool startWithParameters(const StartParameters& sp, frmSplash& splash)
         ShowError(e);
         return false;
     }
-    if (p.CompanyCode.isEmpty())
+    if (p.CompanyCode.isEmpty()) {
         p.CompanyCode = GetFirstCompany();
+        // Permissions only for companies without a company row.
+        if (p.CompanyCode.isEmpty()) {
+            warn(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
+            return false;
+        }
+    }
     p.CompanyCode = checkCompanyCode(p.CompanyCode);
     if (p.CompanyCode.isEmpty() || !LoadSessionParams())
         return false;

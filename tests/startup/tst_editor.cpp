@@ -77,6 +77,15 @@ private slots:
         QCOMPARE(again.values(), e.values());
         QVERIFY(again.save(QStringLiteral("ORACLE"), again.shownConnection(), QStringLiteral("."), QString()));
         QCOMPARE(readConnectionFile(path)->connectionString, QStringLiteral("DSN=FIN;UID=fin;PWD=segredo"));
+        // Another part edited, the password left masked: the real password stays.
+        QVERIFY(again.save(QStringLiteral("ORACLE"), QString(again.shownConnection()).replace(QStringLiteral("FIN;"), QStringLiteral("NOVO;")),
+                           QStringLiteral("."), QString()));
+        QCOMPARE(readConnectionFile(path)->connectionString, QStringLiteral("DSN=NOVO;UID=fin;PWD=segredo"));
+        // A braced password holding ";" and "}}" comes back whole.
+        QVERIFY(again.save(QStringLiteral("ORACLE"), QStringLiteral("DSN=B;Password={a;b}}c};UID=u"), QString(), QString()));
+        QCOMPARE(again.shownConnection(), QStringLiteral("DSN=B;Password=****;UID=u"));
+        QVERIFY(again.save(QStringLiteral("ORACLE"), QStringLiteral("DSN=C;Password=****;UID=u"), QString(), QString()));
+        QCOMPARE(readConnectionFile(path)->connectionString, QStringLiteral("DSN=C;Password={a;b}}c};UID=u"));
         // An edited field is written as typed.
         QVERIFY(again.save(QStringLiteral("ORACLE"), QStringLiteral("DSN=OUTRO;PWD=nova"), QStringLiteral(".,"), QString()));
         QCOMPARE(contentOf(path), QByteArray("Servidor de Dados SQL=ORACLE\r\nString de Conex\xE3o=DSN=OUTRO;PWD=nova\r\n"
