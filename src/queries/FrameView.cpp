@@ -36,13 +36,28 @@ QString indexed(const QString& name, int i)
     return name + u'(' + QString::number(i) + u')';
 }
 
+// A field as wide as the code it holds (plus room for the frame), never wider.
+void fitToWidth(QLineEdit* edit, int characters)
+{
+    const int advance = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    edit->setMaximumWidth(advance * (characters + 1) + 20);
+}
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int width)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    if (width > 0)
+    if (width > 0) {
         edit->setMaxLength(width);
+        fitToWidth(edit, width);
+    }
     return edit;
+}
+
+// Options of a group in rows of at most three, so that the side column stays narrow.
+void addToOptionGrid(QGridLayout* layout, QWidget* option, int i)
+{
+    layout->addWidget(option, i / 3, i % 3);
 }
 
 QString widgetText(const QWidget* w)
@@ -68,18 +83,25 @@ void setWidgetText(QWidget* w, const QString& text)
 
 ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
     : QWidget(parent), m_logic(std::move(logic)), m_main(new QVBoxLayout(this)), m_panel(new QGridLayout),
-      m_buttons(new QHBoxLayout), m_hint(new QLabel(this))
+      m_side(new QVBoxLayout), m_buttons(new QHBoxLayout), m_hint(new QLabel(this))
 {
     const ScreenDefinition& d = m_logic->definition();
     setObjectName(d.formName);
     m_logic->setWindow(this);
     m_hint->setObjectName(QString::fromUtf8(kHintLineName));
     m_hint->setFrameShape(QFrame::StyledPanel);
-    m_main->addLayout(m_panel);
+    auto* top = new QHBoxLayout;
+    top->addLayout(m_panel);
+    top->addLayout(m_side);
+    top->addStretch(1);
+    m_panel->setColumnStretch(1, 0);
+    m_panel->setColumnStretch(3, 0);
+    m_main->addLayout(top);
     m_main->addLayout(m_buttons);
     m_main->addWidget(m_hint);
     m_buttons->addStretch(1);
     buildPanel();
+    m_side->addStretch(1);
     // Load: caption and start values.
     m_logic->load();
     setWindowTitle(m_logic->caption());
@@ -119,13 +141,13 @@ void ScreenView::buildPanel()
         const PeriodParam& p = *d.period;
         if (!p.bases.isEmpty()) {
             auto* box = new QGroupBox(p.frameCaption, this);
-            auto* layout = new QHBoxLayout(box);
+            auto* layout = new QGridLayout(box);
             auto* group = new QButtonGroup(box);
             for (int i = 0; i < p.bases.size(); ++i) {
                 auto* option = new QRadioButton(p.bases[i].caption, box);
                 option->setObjectName(indexed(p.basisGroup, i));
                 group->addButton(option, i);
-                layout->addWidget(option);
+                addToOptionGrid(layout, option, i);
                 put(option, option->objectName(), p.bases[i].hint);
             }
             connect(group, &QButtonGroup::idToggled, this, [this, name = p.basisGroup](int id, bool on) {
@@ -134,7 +156,7 @@ void ScreenView::buildPanel()
                 m_logic->params().setOption(name, id);
                 refreshLabels();
             });
-            m_panel->addWidget(box, row++, 0, 1, 4);
+            m_side->addWidget(box);
         }
         m_basisLabel = new QLabel(this);
         m_basisLabel->setObjectName(p.captionLabel);
@@ -142,6 +164,8 @@ void ScreenView::buildPanel()
         auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
         lower->setObjectName(p.lowerField);
         upper->setObjectName(p.upperField);
+        fitToWidth(lower, 10);
+        fitToWidth(upper, 10);
         m_panel->addWidget(m_basisLabel, row, 0);
         m_panel->addWidget(lower, row, 1);
         m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
@@ -152,34 +176,34 @@ void ScreenView::buildPanel()
     }
     for (const OptionGroup& g : d.options) {
         auto* box = new QGroupBox(g.frameCaption, this);
-        auto* layout = new QHBoxLayout(box);
+        auto* layout = new QGridLayout(box);
         auto* group = new QButtonGroup(box);
         for (int i = 0; i < g.captions.size(); ++i) {
             auto* option = new QRadioButton(g.captions[i], box);
             option->setObjectName(indexed(g.name, i));
             group->addButton(option, i);
-            layout->addWidget(option);
+            addToOptionGrid(layout, option, i);
             put(option, option->objectName(), g.hint);
         }
-        m_panel->addWidget(box, row++, 0, 1, 4);
+        m_side->addWidget(box);
     }
     for (const CheckGroup& g : d.checks) {
         if (g.captions.size() == 1 && g.frameCaption.isEmpty()) {
             auto* box = new QCheckBox(g.captions.front(), this);
             box->setObjectName(g.name);
-            m_panel->addWidget(box, row++, 0, 1, 4);
+            m_side->addWidget(box);
             put(box, g.name, g.hint);
             continue;
         }
         auto* frame = new QGroupBox(g.frameCaption, this);
-        auto* layout = new QHBoxLayout(frame);
+        auto* layout = new QGridLayout(frame);
         for (int i = 0; i < g.captions.size(); ++i) {
             auto* box = new QCheckBox(g.captions[i], frame);
             box->setObjectName(indexed(g.name, i));
-            layout->addWidget(box);
+            addToOptionGrid(layout, box, i);
             put(box, box->objectName(), g.hint);
         }
-        m_panel->addWidget(frame, row++, 0, 1, 4);
+        m_side->addWidget(frame);
     }
     for (const TextParam& t : d.texts) {
         QLineEdit* edit = lineEdit(this, t.field, t.width);

@@ -91,6 +91,7 @@ private:
     std::unique_ptr<ScreenLogic> m_logic;
     QVBoxLayout* m_main;
     QGridLayout* m_panel;
+    QVBoxLayout* m_side;      // option and check groups, beside the range fields
     QHBoxLayout* m_buttons;
     QLabel* m_hint;
     QLabel* m_basisLabel = nullptr;

@@ -361,7 +361,7 @@ void MDIMainLog::companyEntered()
     connect(main, &QObject::destroyed, this, &QObject::deleteLater);
     // Hidden first: the main window's activation may show the user's notifications.
     hide();
-    main->show();
+    main->showMaximized();
     main->activate();
     emit entered();
 }

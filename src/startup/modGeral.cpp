@@ -374,7 +374,7 @@ bool startWithParameters(const StartParameters& sp, frmSplash& splash)
     RecordProgramVersion(programCode());
     auto* main = new mdiMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
+    main->showMaximized();
     main->activate();
     splash.finish(main);
     return true;
