@@ -34,14 +34,6 @@ Form formOf(const QString& alias)
     return amounts.contains(alias) ? Form::Amount : Form::Text;
 }
 
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
 int columnOf(TitleListKind kind, const QString& alias)
 {
     return int(TitleListAliases(kind).indexOf(alias));
@@ -100,18 +92,6 @@ NoteHandover handoverOf(const QString& caption, const QString& sql, const QStrin
         ShowError(e);
         return {caption, {}, {}};
     }
-}
-
-void place(QString& line, int column, const QString& text)
-{
-    if (line.size() < column)
-        line = line.leftJustified(column, u' ');
-    line = line.left(column) + text + line.mid(column + text.size());
-}
-
-QString amountText(double value)
-{
-    return FormatNumber(value, kViewerAmountMask);
 }
 
 const QString kTotalsHeading = QStringLiteral(

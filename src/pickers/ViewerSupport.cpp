@@ -13,6 +13,26 @@
 
 namespace fin {
 
+QString rightTrimmed(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+void place(QString& line, int column, const QString& text)
+{
+    if (line.size() < column)
+        line = line.leftJustified(column, u' ');
+    line = line.left(column) + text + line.mid(column + text.size());
+}
+
+QString amountText(double value)
+{
+    return FormatNumber(value, kViewerAmountMask);
+}
+
 QString CallerName(const QWidget* caller)
 {
     return caller ? caller->objectName() : QString();

@@ -19,6 +19,13 @@ class GridModel;
 inline const QString kViewerAmountMask = QStringLiteral("###,###,##0.00");
 inline const QString kViewerDaysMask = QStringLiteral("###,###,##0");
 
+// Text without its trailing blanks (codes read from CHAR columns).
+QString rightTrimmed(const QString& text);
+// Writes `text` into a print line at `column`, over what stands there, padding the line as needed.
+void place(QString& line, int column, const QString& text);
+// An amount with the viewers' mask.
+QString amountText(double value);
+
 // The caller's window name (its object name: "frmGridallUnidade", "frmConRecAbc" ...).
 QString CallerName(const QWidget* caller);
 // The text of the caller's field of that name (line edit, masked edit, combo

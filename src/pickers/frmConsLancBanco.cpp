@@ -25,26 +25,6 @@ namespace fin {
 
 namespace {
 
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
-void place(QString& line, int column, const QString& text)
-{
-    if (line.size() < column)
-        line = line.leftJustified(column, u' ');
-    line = line.left(column) + text + line.mid(column + text.size());
-}
-
-QString amountText(double value)
-{
-    return FormatNumber(value, kViewerAmountMask);
-}
-
 // The heading lines as printed; the detail lines place their fields under them.
 const QString kHeading1 = QStringLiteral(
     "EM BNC AGÊNCIA    CONTA        DOCUMENTO  NÚMERO        DATA    HISTÓRICO                                                          MOEDA              VALOR");
