@@ -15,6 +15,7 @@
 #include <QSqlResult>
 #include <atomic>
 #include <optional>
+#include <vector>
 #include <sqlext.h>
 #include <sqlite3.h>
 
@@ -290,6 +291,7 @@ struct Recordset::Impl {
     QHash<QString, int> byName; // case-folded name -> index
     bool hasRow = false;
     bool firstPending = true;
+    mutable std::vector<QByteArray> converted; // utf8() of fields not held as UTF-8 text, by index
 
     Impl(sqlite3_stmt* st, EmbeddedConnection* conn) : stmt(st), owner(conn)
     {
@@ -356,22 +358,28 @@ struct Recordset::Impl {
             throw sqliteError(sqlite3_db_handle(stmt));
     }
 
-    int columnType(int i) const { return stmt ? sqlite3_column_type(stmt, i) : SQLITE_NULL; }
+    // The field's value in the current row (nullptr once the statement is released),
+    // read with the value functions: one call into the statement per field. The
+    // connection is used from one thread, which is what these unprotected values need.
+    sqlite3_value* cell(int i) const { return stmt ? sqlite3_column_value(stmt, i) : nullptr; }
+    static int typeOf(sqlite3_value* v) { return v ? sqlite3_value_type(v) : SQLITE_NULL; }
 
-    QString columnText(int i) const
+    // The engine keeps text as UTF-8: read as stored, without SQLite's own translation.
+    static QByteArrayView bytesOf(sqlite3_value* v)
     {
-        const void* p = sqlite3_column_text16(stmt, i);
-        return QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, i) / 2);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
     }
 
     QVariant columnValue(int i) const
     {
-        switch (columnType(i)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-        case SQLITE_TEXT: return QVariant(columnText(i));
+        sqlite3_value* v = cell(i);
+        switch (typeOf(v)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+        case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytesOf(v)));
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
         default: return QVariant();
         }
     }
@@ -417,19 +425,39 @@ QVariant Recordset::value(int i) const
 
 bool Recordset::isNull(int i) const
 {
-    return d->query ? d->query->isNull(i) : d->columnType(i) == SQLITE_NULL;
+    return d->query ? d->query->isNull(i) : Impl::typeOf(d->cell(i)) == SQLITE_NULL;
 }
 
 QString Recordset::text(int i) const
 {
     if (d->query)
         return d->query->value(i).toString();
-    switch (d->columnType(i)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(d->stmt, i));
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(d->stmt, i), 'g', QLocale::FloatingPointShortest);
+    sqlite3_value* v = d->cell(i);
+    switch (Impl::typeOf(v)) {
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(v), 'g', QLocale::FloatingPointShortest);
     case SQLITE_NULL: return QString();
-    default: return d->columnText(i);
+    default: return QString::fromUtf8(Impl::bytesOf(v));
     }
+}
+
+QUtf8StringView Recordset::utf8(int i) const
+{
+    if (!d->query) {
+        sqlite3_value* v = d->cell(i);
+        switch (Impl::typeOf(v)) {
+        case SQLITE_TEXT: return QUtf8StringView(Impl::bytesOf(v));
+        case SQLITE_NULL: return {};
+        default: break;
+        }
+    }
+    if (i < 0 || i >= d->names.size())
+        return {};
+    if (d->converted.size() < size_t(d->names.size()))
+        d->converted.resize(d->names.size());
+    QByteArray& kept = d->converted.at(size_t(i));
+    kept = text(i).toUtf8();
+    return QUtf8StringView(kept);
 }
 
 double Recordset::number(int i) const
@@ -437,22 +465,24 @@ double Recordset::number(int i) const
     // NULL and unreadable text give 0.
     if (d->query)
         return d->query->value(i).toDouble();
-    switch (d->columnType(i)) {
+    sqlite3_value* v = d->cell(i);
+    switch (Impl::typeOf(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_column_double(d->stmt, i);
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     case SQLITE_NULL: return 0.0;
-    default: return d->columnText(i).toDouble();
+    default: return QString::fromUtf8(Impl::bytesOf(v)).toDouble();
     }
 }
 
 QDateTime Recordset::dateTime(int i) const
 {
     if (!d->query) {
-        switch (d->columnType(i)) {
+        sqlite3_value* v = d->cell(i);
+        switch (Impl::typeOf(v)) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return fromDaySerial(sqlite3_column_double(d->stmt, i));
+        case SQLITE_FLOAT: return fromDaySerial(sqlite3_value_double(v));
         case SQLITE_NULL: return {};
-        default: return parseDateText(d->columnText(i));
+        default: return parseDateText(QString::fromUtf8(Impl::bytesOf(v)));
         }
     }
     const QVariant v = d->query->value(i);
@@ -469,6 +499,31 @@ QDateTime Recordset::dateTime(int i) const
         return ok ? fromDaySerial(serial) : QDateTime();
     }
     }
+}
+
+std::optional<double> Recordset::daySerial(int i) const
+{
+    if (!d->query) {
+        sqlite3_value* v = d->cell(i);
+        switch (Impl::typeOf(v)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_NULL: return std::nullopt;
+        default: break;
+        }
+    } else {
+        const QVariant v = d->query->value(i);
+        if (v.isNull())
+            return std::nullopt;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong: return v.toDouble();
+        default: break;
+        }
+    }
+    const QDateTime dt = dateTime(i);
+    return dt.isValid() ? std::optional<double>(toDaySerial(dt)) : std::nullopt;
 }
 
 QVariant Recordset::value(const QString& name) const { return value(d ? d->require(name) : -1); }

@@ -11,8 +11,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QSqlQuery;
 
@@ -56,10 +58,17 @@ public:
     bool isNull(const QString& name) const;
     QString text(int i) const;                   // right-trimmed is NOT applied: codes keep their padding
     QString text(const QString& name) const;
+    // The field's text as UTF-8 without a copy, for readers that store it at
+    // once (the result grid): valid until next() or the next read of the same
+    // field. The text is that of text(): NULL gives an empty view.
+    QUtf8StringView utf8(int i) const;
     double number(int i) const;                  // NULL or empty gives 0
     double number(const QString& name) const;
     QDateTime dateTime(int i) const;             // day serial, native date-time or text; NULL gives invalid
     QDateTime dateTime(const QString& name) const;
+    // A date field as a day serial: a number as it stands, a native date-time or
+    // a text as dateTime() reads it; no value for NULL or an unreadable text.
+    std::optional<double> daySerial(int i) const;
 
     // Implementation detail for the database layer.
     struct Impl;

@@ -7,7 +7,8 @@
 //   TO_CHAR(x, fmt)      day serial as text by format; TO_CHAR(x) the text of x
 //   TRUNC(x [, n])       toward zero (a date serial gives its day start)
 //   MONTHS_BETWEEN(a, b) Oracle's rule
-//   sysdate()            local current date-time as a serial
+//   sysdate()            local current date-time as a serial, read once per
+//                        execution of a statement (the same for all its rows)
 //   NVL(a, b)
 // Format elements: DD, MM, YYYY, YY, HH24, MI, SS; any other non-alphanumeric
 // character (and "quoted text") is a separator.

@@ -267,10 +267,22 @@ void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, months + days / 31.0);
 }
 
+// The clock is read once per execution of a statement, as Oracle does: every
+// row and every SYSDATE of one statement see the same instant (and reading the
+// local time per row would cost a time zone lookup each). The value is kept as
+// the statement's auxiliary data under a negative argument index, which SQLite
+// shares among all the calls of the statement and drops when it is reset.
+constexpr int kStatementClock = -1;
+
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
+    if (const auto* kept = static_cast<const double*>(sqlite3_get_auxdata(ctx, kStatementClock)))
+        return sqlite3_result_double(ctx, *kept);
     const QDateTime now = QDateTime::currentDateTime();
-    sqlite3_result_double(ctx, serial::make(now.date(), now.time().msecsSinceStartOfDay() / 1000));
+    const double value = serial::make(now.date(), now.time().msecsSinceStartOfDay() / 1000);
+    // Where SQLite cannot keep it (a value computed while planning), it deletes it at once.
+    sqlite3_set_auxdata(ctx, kStatementClock, new double(value), [](void* p) { delete static_cast<double*>(p); });
+    sqlite3_result_double(ctx, value);
 }
 
 void nvl(sqlite3_context* ctx, int, sqlite3_value** argv)

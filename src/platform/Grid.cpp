@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace fin {
 
@@ -31,8 +33,6 @@ double number(quint64 cell) { return std::bit_cast<double>(cell); }
 quint64 numberCell(double v) { return std::isnan(v) ? kEmpty : std::bit_cast<quint64>(v); }
 
 constexpr quint8 kTotalFlag = 1;
-// Any non-zero seed lets Qt use its fast hardware string hash where the processor has one.
-constexpr size_t kHashSeed = 0x9E3779B9u;
 
 double daySerial(const QDate& date)
 {
@@ -88,6 +88,27 @@ QString qtDateFormat(const QString& mask)
     }
     return out;
 }
+
+// Civil date of a day count from 1970-01-01 (proleptic Gregorian, year 0 = 1 BC).
+struct Civil {
+    qint64 year;
+    int month, day;
+};
+
+Civil civilFromDays(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2), month, day};
+}
+
+constexpr qint64 kSerialToUnixDays = -25569;   // 1899-12-30 counted from 1970-01-01
 
 // A text in a typed column read as its value for sorting: Brazilian numbers and dates.
 bool parseTyped(QStringView text, CellKind kind, double* out)
@@ -174,27 +195,36 @@ QString NumberMask::format(double value) const
 {
     if (!std::isfinite(value))
         return {};
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    // The digits once, then the text in one piece: this runs for every amount shown or exported.
+    const QString digits = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype point = digits.indexOf(u'.');
-    QString whole = point < 0 ? digits : digits.left(point);
-    QString frac = point < 0 ? QString() : digits.mid(point + 1);
+    QStringView whole = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    QStringView frac = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
     const bool negative = value < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
         return c >= u'1' && c <= u'9';
     });
     while (frac.size() > minDecimals && frac.endsWith(u'0'))
         frac.chop(1);
     if (whole == u"0" && minInteger == 0)
-        whole.clear();
-    while (whole.size() < minInteger)
-        whole.prepend(u'0');
-    if (grouping)
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, u'.');
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += prefix + whole;
-    if (!frac.isEmpty())
-        out += u',' + frac;
-    return out + suffix;
+        whole = {};
+    const qsizetype zeros = std::max<qsizetype>(0, minInteger - whole.size());
+    const qsizetype length = zeros + whole.size();
+    QString out;
+    out.reserve(1 + prefix.size() + length + length / 3 + 1 + frac.size() + suffix.size());
+    if (negative)
+        out += u'-';
+    out += prefix;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (grouping && i > 0 && (length - i) % 3 == 0)
+            out += u'.';
+        out += i < zeros ? QChar(u'0') : whole[i - zeros];
+    }
+    if (!frac.isEmpty()) {
+        out += u',';
+        out += frac;
+    }
+    out += suffix;
+    return out;
 }
 
 QString formatMaskedNumber(double value, const QString& mask)
@@ -244,25 +274,87 @@ void StringPool::grow()
     }
 }
 
-quint32 StringPool::intern(QStringView text)
+namespace {
+
+// A hash of code units, four a step, that reads the same from UTF-16 as from
+// the bytes of an ASCII text: a text gets one hash whatever form it came in.
+template <class Unit>
+quint32 unitHash(const Unit* p, size_t n)
 {
-    if (text.isEmpty())
+    constexpr quint64 k = 0x9E3779B97F4A7C15ull;
+    quint64 h = k ^ n;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const quint64 w = quint64(p[i]) | quint64(p[i + 1]) << 16 | quint64(p[i + 2]) << 32 | quint64(p[i + 3]) << 48;
+        h = std::rotl((h ^ w) * k, 29);
+    }
+    quint64 w = 0;
+    for (int shift = 0; i < n; ++i, shift += 16)
+        w |= quint64(p[i]) << shift;
+    h = (h ^ w) * k;
+    h ^= h >> 33;   // the final mix of the 64-bit Murmur hash
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return quint32(h);
+}
+
+template <class Unit>
+bool sameUnits(QStringView stored, const Unit* p, size_t n)
+{
+    if (size_t(stored.size()) != n)
+        return false;
+    const char16_t* q = stored.utf16();
+    for (size_t i = 0; i < n; ++i)
+        if (q[i] != char16_t(p[i]))
+            return false;
+    return true;
+}
+
+bool isAscii(QUtf8StringView text)
+{
+    const auto* p = reinterpret_cast<const uchar*>(text.data());
+    uchar any = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= p[i];
+    return any < 0x80;
+}
+
+} // namespace
+
+template <class Unit>
+quint32 StringPool::internUnits(const Unit* units, qsizetype length)
+{
+    if (length == 0)
         return 0;
     if ((size_t(size()) + 1) * 4 > m_slots.size() * 3)
         grow();
+    const size_t n = size_t(length);
     const size_t mask = m_slots.size() - 1;
-    const quint32 hash = quint32(qHash(text, kHashSeed));
+    const quint32 hash = unitHash(units, n);
     size_t h = hash & mask;
     while (const quint64 slot = m_slots[h]) {
-        if (quint32(slot >> 32) == hash && view(quint32(slot) - 1) == text)
+        if (quint32(slot >> 32) == hash && sameUnits(view(quint32(slot) - 1), units, n))
             return quint32(slot) - 1;
         h = (h + 1) & mask;
     }
     const quint32 index = size();
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_chars.insert(m_chars.end(), units, units + n);
     m_offsets.push_back(quint32(m_chars.size()));
     m_slots[h] = (quint64(hash) << 32) | (index + 1);
     return index;
+}
+
+quint32 StringPool::intern(QStringView text)
+{
+    return internUnits(text.utf16(), text.size());
+}
+
+quint32 StringPool::intern(QUtf8StringView text)
+{
+    if (isAscii(text))
+        return internUnits(reinterpret_cast<const uchar*>(text.data()), text.size());
+    const QString decoded = QString::fromUtf8(text);
+    return intern(QStringView(decoded));
 }
 
 qsizetype StringPool::memoryBytes() const
@@ -280,9 +372,31 @@ void GridModel::prepare(Column& c)
     const QString mask = c.def.mask.isEmpty() ? defaultMask(c.def.kind) : c.def.mask;
     c.number = {};
     c.dateFormat.clear();
-    if (c.def.kind == CellKind::Date || c.def.kind == CellKind::DateTime)
+    c.dateParts.clear();
+    if (c.def.kind == CellKind::Date || c.def.kind == CellKind::DateTime) {
         c.dateFormat = qtDateFormat(mask);
-    else if (!mask.isEmpty())
+        // The Qt form element by element, for formatting without QDateTime.
+        const QString& f = c.dateFormat;
+        for (qsizetype i = 0; i < f.size();) {
+            const QStringView rest = QStringView(f).mid(i);
+            static const struct { QLatin1StringView token; DatePart::Kind kind; } elements[] = {
+                {"yyyy"_L1, DatePart::Year}, {"yy"_L1, DatePart::Year2}, {"dd"_L1, DatePart::Day},
+                {"MM"_L1, DatePart::Month}, {"HH"_L1, DatePart::Hour}, {"mm"_L1, DatePart::Minute},
+                {"ss"_L1, DatePart::Second}};
+            const auto* e = std::find_if(std::begin(elements), std::end(elements),
+                                         [&](const auto& x) { return rest.startsWith(x.token); });
+            if (e != std::end(elements)) {
+                c.dateParts.push_back({e->kind, {}});
+                i += e->token.size();
+            } else if (f.at(i) == u'\'' && i + 2 < f.size()) {   // a quoted letter
+                c.dateParts.push_back({DatePart::Literal, f.mid(i + 1, 1)});
+                i += 3;
+            } else {
+                c.dateParts.push_back({DatePart::Literal, f.mid(i, 1)});
+                ++i;
+            }
+        }
+    } else if (!mask.isEmpty())
         c.number = NumberMask::parse(mask);
 }
 
@@ -309,7 +423,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
     beginResetModel();
     m_columns.clear();
     for (const GridColumn& def : columns) {
-        Column c{def, {}, {}, {}};
+        Column c{def, {}, {}, {}, {}, {}};
         prepare(c);
         m_columns.push_back(std::move(c));
     }
@@ -330,7 +444,7 @@ int GridModel::addColumn(const GridColumn& def)
     flush();
     const int at = int(m_columns.size());
     beginInsertColumns({}, at, at);
-    Column c{def, {}, {}, std::vector<quint64>(m_color.size(), kEmpty)};
+    Column c{def, {}, {}, std::vector<quint64>(m_color.size(), kEmpty), {}, {}};
     prepare(c);
     m_columns.push_back(std::move(c));
     endInsertColumns();
@@ -403,10 +517,14 @@ void GridModel::clear()
 {
     flush();
     beginResetModel();
-    for (Column& c : m_columns)
+    for (Column& c : m_columns) {
         std::vector<quint64>().swap(c.cells);
-    for (HiddenKey& k : m_hidden)
+        c.recent.reset();
+    }
+    for (HiddenKey& k : m_hidden) {
         std::vector<quint64>().swap(k.cells);
+        k.recent.reset();
+    }
     m_pool.clear();
     std::vector<quint32>().swap(m_order);
     std::vector<quint8>().swap(m_color);
@@ -454,6 +572,47 @@ quint64 GridModel::textCell(const QString& text)
     return text.isEmpty() ? kEmpty : (kTextTag | m_pool.intern(text));
 }
 
+size_t GridModel::RecentTexts::slotOf(QUtf8StringView text)
+{
+    // Length and the first and last bytes tell most codes apart.
+    const auto* b = reinterpret_cast<const uchar*>(text.data());
+    const size_t n = size_t(text.size());
+    const size_t h = n * 31 + b[0] * 7 + b[n - 1] * 13 + b[n / 2];
+    return h % 16;
+}
+
+bool GridModel::RecentTexts::find(QUtf8StringView text, size_t slot, quint64* cell) const
+{
+    const Entry& e = m_entries[slot];
+    if (e.length != text.size() || std::memcmp(e.bytes, text.data(), size_t(text.size())) != 0)
+        return false;
+    *cell = e.cell;
+    return true;
+}
+
+void GridModel::RecentTexts::keep(QUtf8StringView text, size_t slot, quint64 cell)
+{
+    Entry& e = m_entries[slot];
+    e.length = quint8(text.size());
+    std::memcpy(e.bytes, text.data(), size_t(text.size()));
+    e.cell = cell;
+}
+
+quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent)
+{
+    if (text.isEmpty())
+        return kEmpty;
+    if (size_t(text.size()) > RecentTexts::kLength)
+        return kTextTag | m_pool.intern(text);
+    const size_t slot = RecentTexts::slotOf(text);
+    quint64 cell;
+    if (!recent.find(text, slot, &cell)) {
+        cell = kTextTag | m_pool.intern(text);
+        recent.keep(text, slot, cell);
+    }
+    return cell;
+}
+
 void GridModel::putCell(quint32 srow, int column, quint64 cell)
 {
     m_columns[column].cells[srow] = cell;
@@ -463,6 +622,12 @@ void GridModel::setText(int column, const QString& text)
 {
     if (m_building && column >= 0 && column < cols())
         putCell(quint32(m_color.size() - 1), column, textCell(text));
+}
+
+void GridModel::setTextUtf8(int column, QUtf8StringView text)
+{
+    if (m_building && column >= 0 && column < cols())
+        putCell(quint32(m_color.size() - 1), column, textCell(text, m_columns[column].recent));
 }
 
 void GridModel::setNumber(int column, double value)
@@ -501,6 +666,25 @@ void GridModel::setHidden(int key, const QVariant& value)
 void GridModel::setHidden(const QString& key, const QVariant& value)
 {
     setHidden(hiddenKey(key), value);
+}
+
+void GridModel::setHiddenUtf8(int key, QUtf8StringView text)
+{
+    if (!m_building)
+        return;
+    if (HiddenKey* k = hiddenSlot(key, CellKind::Text))
+        k->cells.back() = textCell(text, k->recent);   // texts stay texts whatever the key's kind
+}
+
+void GridModel::setHiddenNumber(int key, double value)
+{
+    if (!m_building)
+        return;
+    HiddenKey* k = hiddenSlot(key, CellKind::Number);
+    if (k && k->kind == CellKind::Text)
+        putHidden(quint32(m_color.size() - 1), key, value);   // a text key keeps numbers as texts
+    else if (k)
+        k->cells.back() = numberCell(value);
 }
 
 void GridModel::setTotal(bool total)
@@ -544,31 +728,46 @@ int GridModel::hiddenKey(const QString& name)
     for (size_t i = 0; i < m_hidden.size(); ++i)
         if (m_hidden[i].name == name)
             return int(i);
-    m_hidden.push_back(HiddenKey{name, CellKind::Text, false, {}});
+    m_hidden.push_back(HiddenKey{name, CellKind::Text, false, {}, {}});
     return int(m_hidden.size() - 1);
 }
 
-void GridModel::putHidden(quint32 srow, int key, const QVariant& value)
+// The key's cells, allocated on first use; a key not yet typed takes the kind of
+// its first value (none for an invalid one).
+GridModel::HiddenKey* GridModel::hiddenSlot(int key, std::optional<CellKind> firstKind)
 {
     if (key < 0 || key > 1024)
-        return;
+        return nullptr;
     while (int(m_hidden.size()) <= key)
         m_hidden.push_back(HiddenKey{});
     HiddenKey& k = m_hidden[key];
     if (k.cells.empty())
         k.cells.assign(m_color.size(), kEmpty);
-    const int type = value.metaType().id();
-    if (!k.typed && value.isValid()) {
+    if (!k.typed && firstKind) {
         k.typed = true;
+        k.kind = *firstKind;
+    }
+    return &k;
+}
+
+void GridModel::putHidden(quint32 srow, int key, const QVariant& value)
+{
+    const int type = value.metaType().id();
+    std::optional<CellKind> kind;
+    if (value.isValid()) {
         switch (type) {
-        case QMetaType::Double: case QMetaType::Float: k.kind = CellKind::Number; break;
+        case QMetaType::Double: case QMetaType::Float: kind = CellKind::Number; break;
         case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Long: case QMetaType::Bool: k.kind = CellKind::Integer; break;
-        case QMetaType::QDate: k.kind = CellKind::Date; break;
-        case QMetaType::QDateTime: k.kind = CellKind::DateTime; break;
-        default: k.kind = CellKind::Text; break;
+        case QMetaType::Long: case QMetaType::Bool: kind = CellKind::Integer; break;
+        case QMetaType::QDate: kind = CellKind::Date; break;
+        case QMetaType::QDateTime: kind = CellKind::DateTime; break;
+        default: kind = CellKind::Text; break;
         }
     }
+    HiddenKey* slot = hiddenSlot(key, kind);
+    if (!slot)
+        return;
+    HiddenKey& k = *slot;
     quint64 cell = kEmpty;
     if (!value.isValid() || value.isNull())
         cell = kEmpty;
@@ -671,10 +870,7 @@ QString GridModel::formatCell(const Column& c, quint64 cell) const
     const double v = number(cell);
     switch (c.def.kind) {
     case CellKind::Date:
-    case CellKind::DateTime: {
-        const QDateTime dt = dateTimeOf(v);
-        return dt.isValid() ? dt.toString(c.dateFormat) : QString();
-    }
+    case CellKind::DateTime: return formatDate(c, v);
     case CellKind::Text:
         if (c.def.mask.isEmpty()) {
             if (v == std::trunc(v) && std::fabs(v) < 1e15)
@@ -685,6 +881,48 @@ QString GridModel::formatCell(const Column& c, quint64 cell) const
     case CellKind::Number: case CellKind::Integer: break;
     }
     return c.number.format(v);
+}
+
+// A day serial written by the column's mask, by calendar arithmetic: the
+// cell is a wall-clock value, so no time zone takes part.
+QString GridModel::formatDate(const Column& c, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 1e8)
+        return {};
+    // Rounded to the second as serial::split does.
+    const double day = std::floor(value);
+    qint64 days = qint64(day);
+    qint64 seconds = std::llround((value - day) * serial::kSecondsPerDay);
+    if (seconds >= serial::kSecondsPerDay) {
+        ++days;
+        seconds -= serial::kSecondsPerDay;
+    }
+    const Civil d = civilFromDays(days + kSerialToUnixDays);
+    if (d.year < 1 || d.year > 9999) {   // Qt's rules for years beyond four digits
+        const QDateTime dt = dateTimeOf(value);
+        return dt.isValid() ? dt.toString(c.dateFormat) : QString();
+    }
+    QString out;
+    out.reserve(20);
+    const auto digits = [&out](int v, int width) {
+        char16_t buffer[4];
+        for (int i = width - 1; i >= 0; --i, v /= 10)
+            buffer[i] = char16_t(u'0' + v % 10);
+        out.append(reinterpret_cast<const QChar*>(buffer), width);
+    };
+    for (const DatePart& p : c.dateParts) {
+        switch (p.kind) {
+        case DatePart::Day: digits(d.day, 2); break;
+        case DatePart::Month: digits(d.month, 2); break;
+        case DatePart::Year: digits(int(d.year), 4); break;
+        case DatePart::Year2: digits(int(d.year % 100), 2); break;
+        case DatePart::Hour: digits(int(seconds / 3600), 2); break;
+        case DatePart::Minute: digits(int(seconds / 60 % 60), 2); break;
+        case DatePart::Second: digits(int(seconds % 60), 2); break;
+        case DatePart::Literal: out += p.text; break;
+        }
+    }
+    return out;
 }
 
 QString GridModel::cellText(int row, int column) const

@@ -18,9 +18,12 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 #include <QTableView>
 #include <QVariant>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace fin {
@@ -70,6 +73,7 @@ class StringPool {
 public:
     StringPool();
     quint32 intern(QStringView text);
+    quint32 intern(QUtf8StringView text);   // the same index as the text decoded
     QStringView view(quint32 index) const;
     QString text(quint32 index) const { return view(index).toString(); }
     quint32 size() const { return quint32(m_offsets.size() - 1); }
@@ -82,6 +86,9 @@ private:
     std::vector<char16_t> m_chars;
     std::vector<quint32> m_offsets;   // text i spans [m_offsets[i], m_offsets[i+1])
     std::vector<quint64> m_slots;     // open addressing: hash << 32 | index + 1 (0 = free)
+    // Interns code units: UTF-16, or the bytes of an ASCII text (the same units, one byte each).
+    template <class Unit>
+    quint32 internUnits(const Unit* units, qsizetype length);
 };
 
 struct GridRange {
@@ -123,6 +130,10 @@ public:
     // fill the row being built; endRow closes it.
     bool beginRow();
     void setText(int column, const QString& text);
+    // The same cell as setText() with the decoded text, read straight from
+    // UTF-8 bytes (a database field): no QString is built for a text the
+    // column saw a moment ago.
+    void setTextUtf8(int column, QUtf8StringView text);
     void setNumber(int column, double value);           // NaN leaves the cell empty
     void setDate(int column, const QDate& date);
     void setDate(int column, const QDateTime& dateTime);
@@ -130,6 +141,9 @@ public:
     void setRowColor(const QColor& color);
     void setHidden(int key, const QVariant& value);
     void setHidden(const QString& key, const QVariant& value);
+    // setHidden() with a text or a number, without a QVariant.
+    void setHiddenUtf8(int key, QUtf8StringView text);
+    void setHiddenNumber(int key, double value);
     void setTotal(bool total = true);
     void endRow();
     // A total row ("Total Geral", ...) whose first cell holds the text; kept last by sorting.
@@ -179,11 +193,38 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The cells of the texts a column was given lately, by their UTF-8 bytes:
+    // codes and names repeat from row to row, and a hit costs no pool lookup.
+    // Valid while the pool keeps its indexes (until it is cleared).
+    class RecentTexts {
+    public:
+        static constexpr size_t kLength = 22;   // longer texts go to the pool directly
+        bool find(QUtf8StringView text, size_t slot, quint64* cell) const;
+        void keep(QUtf8StringView text, size_t slot, quint64 cell);
+        static size_t slotOf(QUtf8StringView text);
+        void reset() { m_entries = {}; }
+
+    private:
+        struct Entry {
+            quint8 length = 0xFF;             // 0xFF: unused
+            char bytes[kLength + 1] = {};
+            quint64 cell = 0;
+        };
+        std::array<Entry, 16> m_entries;
+    };
+
+    struct DatePart {
+        enum Kind : quint8 { Day, Month, Year, Year2, Hour, Minute, Second, Literal } kind;
+        QString text;                 // Literal only
+    };
+
     struct Column {
         GridColumn def;
         NumberMask number;            // parsed mask of number kinds
         QString dateFormat;           // Qt form of the mask of date kinds
         std::vector<quint64> cells;   // by storage row
+        std::vector<DatePart> dateParts;   // the mask of date kinds, element by element
+        RecentTexts recent;
     };
     static void prepare(Column& column);
 
@@ -192,6 +233,7 @@ private:
         CellKind kind = CellKind::Text;
         bool typed = false;
         std::vector<quint64> cells;   // allocated when the key is first set
+        RecentTexts recent;
     };
 
     int cols() const { return int(m_columns.size()); }
@@ -201,7 +243,10 @@ private:
     void changed(int row, int firstColumn, int lastColumn);
     void beginBatch();
     quint64 textCell(const QString& text);
+    quint64 textCell(QUtf8StringView text, RecentTexts& recent);
+    HiddenKey* hiddenSlot(int key, std::optional<CellKind> firstKind);
     QString formatCell(const Column& column, quint64 cell) const;
+    static QString formatDate(const Column& column, double serial);
     quint8 paletteIndex(const QColor& color);
     void putHidden(quint32 srow, int key, const QVariant& value);
     QVariant hiddenCellValue(const HiddenKey& key, quint64 cell) const;

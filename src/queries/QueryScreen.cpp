@@ -16,24 +16,6 @@ namespace fin {
 
 namespace {
 
-// A date field as a day number: the embedded engine's REAL, or a driver's date-time.
-std::optional<double> daySerial(const Recordset& rs, int field)
-{
-    const QVariant v = rs.value(field);
-    if (v.isNull())
-        return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toDouble();
-    default: {
-        const QDateTime dt = rs.dateTime(field);
-        return dt.isValid() ? std::optional<double>(toDaySerial(dt)) : std::nullopt;
-    }
-    }
-}
-
 QString runCurrency(const ScreenDefinition& d, const ScreenParams& p)
 {
     return d.currency ? p.code(d.currency->field) : session().DefaultCurrency.trimmed();
@@ -97,7 +79,7 @@ void RowFill::add(int total, std::optional<double> amount)
 
 void RowFill::setDate(int column, const Recordset& rs, int field)
 {
-    if (const std::optional<double> serial = daySerial(rs, field))
+    if (const std::optional<double> serial = rs.daySerial(field))
         m_model.setDateSerial(column, *serial);
 }
 
@@ -109,7 +91,7 @@ void RowFill::setAmount(int column, std::optional<double> amount)
 
 void RowFill::colorOpen(const Recordset& rs, int dueField)
 {
-    if (const std::optional<double> due = daySerial(rs, dueField))
+    if (const std::optional<double> due = rs.daySerial(dueField))
         m_model.setRowColor(std::floor(*due) < m_todaySerial ? rowcolor::Overdue : rowcolor::NotDue);
 }
 

@@ -9,6 +9,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <string>
+#include <string_view>
 
 namespace fin {
 
@@ -53,10 +57,26 @@ QString chopped(QString text)
     return text;
 }
 
-QString joined(const QString& a, const QString& b)
+// The same on a field's bytes, for the row loop: no text is built.
+QUtf8StringView chopped(QUtf8StringView text)
 {
-    const QString x = chopped(a), y = chopped(b);
-    return x.isEmpty() || y.isEmpty() ? x + y : x + u' ' + y;
+    qsizetype n = text.size();
+    while (n > 0 && text.data()[n - 1] == ' ')
+        --n;
+    return text.first(n);
+}
+
+// A cell of two fields: both without padding, a blank between them when neither is empty.
+void setJoined(GridModel& m, int column, QUtf8StringView a, QUtf8StringView b)
+{
+    const QUtf8StringView x = chopped(a), y = chopped(b);
+    if (x.isEmpty() || y.isEmpty())
+        return m.setTextUtf8(column, x.isEmpty() ? y : x);
+    QVarLengthArray<char, 64> both;
+    both.append(x.data(), x.size());
+    both.append(' ');
+    both.append(y.data(), y.size());
+    m.setTextUtf8(column, QUtf8StringView(both.data(), both.size()));
 }
 
 PositionSide makeReceivable()
@@ -275,6 +295,9 @@ struct PositionScreen::Fields {
     int docRef = -1, numRef = -1, banco = -1, agencia = -1, conta = -1, carteira = -1, docRec = -1, numRec = -1;
     int unidade = -1, historico = -1;
     int hUnit = -1, hCurrency = -1, hGross = -1, hNet = -1;
+    // The currency field's text, kept while the rows repeat its bytes.
+    std::string currencyBytes;
+    QString currency;
 };
 
 PositionScreen::PositionScreen(const PositionSide& side)
@@ -529,22 +552,27 @@ void PositionScreen::prepareRows(const Recordset& rs, const QueryContext&)
 
 void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
 {
-    const Fields& f = *m_fields;
+    Fields& f = *m_fields;
     GridModel& m = fill.model();
-    m.setText(ColTipo, chopped(rs.text(f.tipo)));
-    m.setText(ColEmpresa, chopped(rs.text(f.codigo)));
-    m.setText(ColNome, chopped(rs.text(f.nome)));
-    m.setText(ColDocumento, chopped(rs.text(f.documento)));
-    m.setText(ColSerie, chopped(rs.text(f.serie)));
-    m.setText(ColNumero, chopped(rs.text(f.numero)));
-    m.setText(ColParcela, chopped(rs.text(f.parcela)));
-    m.setText(ColCategoria, chopped(rs.text(f.categoria)));
+    m.setTextUtf8(ColTipo, chopped(rs.utf8(f.tipo)));
+    m.setTextUtf8(ColEmpresa, chopped(rs.utf8(f.codigo)));
+    m.setTextUtf8(ColNome, chopped(rs.utf8(f.nome)));
+    m.setTextUtf8(ColDocumento, chopped(rs.utf8(f.documento)));
+    m.setTextUtf8(ColSerie, chopped(rs.utf8(f.serie)));
+    m.setTextUtf8(ColNumero, chopped(rs.utf8(f.numero)));
+    m.setTextUtf8(ColParcela, chopped(rs.utf8(f.parcela)));
+    m.setTextUtf8(ColCategoria, chopped(rs.utf8(f.categoria)));
     fill.setDate(ColEmissao, rs, f.emissao);
     fill.setDate(ColVencimento, rs, f.vencimento);
     fill.setDate(ColRecebimento, rs, f.recebimento);
     if (!rs.isNull(f.dias))
         m.setNumber(ColDias, rs.number(f.dias));
-    const QString currency = rs.text(f.moeda);
+    const QUtf8StringView currencyBytes = rs.utf8(f.moeda);
+    if (currencyBytes.isEmpty() || std::string_view(currencyBytes.data(), size_t(currencyBytes.size())) != f.currencyBytes) {
+        f.currency = rs.text(f.moeda);
+        f.currencyBytes.assign(currencyBytes.data(), size_t(currencyBytes.size()));
+    }
+    const QString& currency = f.currency;
     const double gross = rs.number(f.bruto);
     const double net = rs.number(f.liquido);
     const std::optional<double> g = fill.convert(gross, currency);
@@ -553,17 +581,17 @@ void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
     fill.setAmount(ColLiquido, n);
     fill.add(0, g);
     fill.add(1, n);
-    m.setText(ColDocRef, joined(rs.text(f.docRef), rs.text(f.numRef)));
-    m.setText(ColBanco, chopped(rs.text(f.banco)));
-    m.setText(ColAgencia, chopped(rs.text(f.agencia)));
-    m.setText(ColConta, chopped(rs.text(f.conta)));
-    m.setText(ColCarteira, chopped(rs.text(f.carteira)));
-    m.setText(ColDocRec, joined(rs.text(f.docRec), rs.text(f.numRec)));
-    m.setText(ColHistorico, chopped(rs.text(f.historico)));
-    m.setHidden(f.hUnit, chopped(rs.text(f.unidade)));
-    m.setHidden(f.hCurrency, chopped(currency));
-    m.setHidden(f.hGross, gross);
-    m.setHidden(f.hNet, net);
+    setJoined(m, ColDocRef, rs.utf8(f.docRef), rs.utf8(f.numRef));
+    m.setTextUtf8(ColBanco, chopped(rs.utf8(f.banco)));
+    m.setTextUtf8(ColAgencia, chopped(rs.utf8(f.agencia)));
+    m.setTextUtf8(ColConta, chopped(rs.utf8(f.conta)));
+    m.setTextUtf8(ColCarteira, chopped(rs.utf8(f.carteira)));
+    setJoined(m, ColDocRec, rs.utf8(f.docRec), rs.utf8(f.numRec));
+    m.setTextUtf8(ColHistorico, chopped(rs.utf8(f.historico)));
+    m.setHiddenUtf8(f.hUnit, chopped(rs.utf8(f.unidade)));
+    m.setHiddenUtf8(f.hCurrency, chopped(currencyBytes));
+    m.setHiddenNumber(f.hGross, gross);
+    m.setHiddenNumber(f.hNet, net);
     if (rs.isNull(f.recebimento))
         fill.colorOpen(rs, f.vencimento);
 }
