@@ -128,17 +128,17 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no context") << ""
-                                    << "Error #  3021\n    Registro não encontrado    (Origem : DAO.Recordset)"
+                                    << "Error #  3021\n    Registro não encontrado    (Origem : Recordset)"
                                        "  (Programa : finconsulta)";
         QTest::newRow("context") << "Erro na obtenção da Categoria: 001"
                                  << "Erro na obtenção da Categoria: 001Error #  3021\n    Registro não encontrado"
-                                    "    (Origem : DAO.Recordset)  (Programa : finconsulta)";
+                                    "    (Origem : Recordset)  (Programa : finconsulta)";
     }
     void errorBox()
     {
         QFETCH(QString, context);
         QFETCH(QString, expected);
-        const ErrorInfo info{3021, QStringLiteral("Registro não encontrado"), QStringLiteral("DAO.Recordset")};
+        const ErrorInfo info{3021, QStringLiteral("Registro não encontrado"), QStringLiteral("Recordset")};
         ShowError(info, context);
         ShowError(DbError(info), context);
         QCOMPARE(boxes.size(), 2);
