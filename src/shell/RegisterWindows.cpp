@@ -3,20 +3,21 @@
 #include "pickers/PickerRegistration.h"
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
-#include "queries/positions/PositionWindows.h"
+#include "queries/positions/frmConPagPos.h"
+#include "queries/positions/frmConRecPos.h"
 
 namespace fin {
 
 // Attaches every window the program has to the menu tree, and the pickers,
 // viewers and the export dialog to the screens' conventions (F2, drill-down,
-// "&Gera Arq."). Each window source declares a registration function in its
-// header and adds one line here.
+// "&Gera Arq."). Each new window adds one line here.
 void registerAllWindows()
 {
     RegisterPickers();
     RegisterViewers();
     registerGridExport();
-    registerPositionWindows();
+    registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
+    registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
 }
 
 } // namespace fin
