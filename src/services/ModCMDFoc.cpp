@@ -79,6 +79,22 @@ QList<QAbstractButton*> buttons(QWidget* window, bool withLeaveGroup)
 
 } // namespace
 
+void ShowStatus(QWidget* window, const QString& text, bool repaint)
+{
+    QLabel* line = hintLine(window);
+    if (!line)
+        return;
+    line->setText(text);
+    if (repaint)
+        line->repaint();
+}
+
+QString StatusText(QWidget* window)
+{
+    const QLabel* line = hintLine(window);
+    return line ? line->text() : QString();
+}
+
 QStringList standardButtonNames()
 {
     return {QStringLiteral("cmdIncluir"), QStringLiteral("cmdAlterar"), QStringLiteral("cmdExcluir"),

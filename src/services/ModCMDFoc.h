@@ -26,6 +26,14 @@ void ControlGotFocus(const QString& hint, QWidget* window);
 // Gives the control marked by ControlGotFocus its own colours back and clears the hint line.
 void ControlLostFocus(QWidget* window);
 
+// The status line of a window is its hint line: a run's progress and outcome
+// ("Página 12", "Arquivo ... gravado: 1.234 linhas", "258.018 linhas listadas")
+// are written there and stay until the next hint. `repaint` paints the line at
+// once, for callers inside a long loop. Does nothing for a window without one.
+void ShowStatus(QWidget* window, const QString& text, bool repaint = false);
+// The text the window's status line shows now (empty without one).
+QString StatusText(QWidget* window);
+
 // Disables the standard buttons the window has. Mode "S" keeps the leave and
 // navigation group (cmdLimpar, cmdFim, cmdAnterior, cmdPróximo) as it is; any
 // other mode ("N", which every query and print run passes) disables it too,
