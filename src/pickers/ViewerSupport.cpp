@@ -110,7 +110,8 @@ ViewerPrint::~ViewerPrint()
 
 bool ViewerPrint::begin()
 {
-    if (!CheckPrinterOrientation(m_orientation, m_reportName))
+    // The PDF and the printer's queue show the printed title.
+    if (!CheckPrinterOrientation(m_orientation, m_title.trimmed().isEmpty() ? m_reportName : m_title))
         return false;
     if (!StartPrintPage(m_window)) {
         ShowError(LastPrintError());

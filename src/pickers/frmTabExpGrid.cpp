@@ -35,6 +35,7 @@ const QString kBadDelimiter = QStringLiteral("Simbolo delimitador inválido");
 const QString kInvalidPath = QStringLiteral("Diretório ou Arquivo inválido");
 const QString kWriteFailed = QStringLiteral("Diretorio selecionado não possui permissão de gravação");
 const QString kNoData = QStringLiteral("Dados insuficientes para gerar arquivo");
+const QString kReplace = QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?");
 const QString kTitle = QStringLiteral("Gera Arquivo da Consulta");
 const QString kFileFilter = QStringLiteral(
     "Todos os Arquivos (*);;Arquivos Texto (*.txt);;Arquivos de Troca de Dados (*.csv)");
@@ -170,6 +171,9 @@ GridExportResult GridExport(const GridModel& model, const QString& fileName, con
         showMessage(kInvalidPath, MsgIcon::Warning, {}, window);
         return GridExportResult::InvalidPath;
     }
+    if (options.confirmReplace && target.exists()
+        && askYesNo(kReplace.arg(target.absoluteFilePath()), QStringLiteral("ATENÇÃO!"), window) != MsgAnswer::Yes)
+        return GridExportResult::Declined;
     // A failure to remember the folder is shown by SaveUserFolder; the export goes on.
     SaveUserFolder(folder, kUserFolderGridExport, session().UserId);
 
@@ -234,6 +238,7 @@ frmTabExpGrid::frmTabExpGrid(const GridExportRequest& request, QWidget* parent) 
     }
     m_model = request.model ? request.model : (grid ? grid->gridModel() : nullptr);
     m_formName = !request.formName.isEmpty() ? request.formName : (caller ? caller->objectName() : QString());
+    m_caller = caller;
     if (grid)
         for (int c = 0; c < m_model->columnCount(); ++c)
             if (!grid->isColumnHidden(c) && grid->columnWidth(c) > 0)
@@ -302,7 +307,19 @@ GridExportResult frmTabExpGrid::generate()
 {
     if (!m_model)
         return GridExportResult::WriteFailed;
-    return GridExport(*m_model, m_file->text(), options(), m_columns, this);
+    const QString path = m_file->text();
+    GridExportOptions o = options();
+    o.confirmReplace = path != m_chosenFile;
+    const GridExportResult result = GridExport(*m_model, path, o, m_columns, this);
+    if (result == GridExportResult::Written) {
+        const int rows = m_model->rowCount();
+        const QString status = QStringLiteral("Arquivo ") + QFileInfo(path).absoluteFilePath()
+            + QStringLiteral(" gravado: ") + FormatNumber(rows, QStringLiteral("#,##0"))
+            + (rows == 1 ? QStringLiteral(" linha") : QStringLiteral(" linhas"));
+        ShowStatus(this, status);
+        ShowStatus(m_caller, status);
+    }
+    return result;
 }
 
 void frmTabExpGrid::clearFields()
@@ -319,8 +336,10 @@ void frmTabExpGrid::chooseFile()
     const QString start = IsUsableFolder(current) ? m_file->text()
                                                   : UserFolderOrProgramFolder(kUserFolderGridExport);
     const QString chosen = FileDialogs::saveFile(this, kTitle, start, kFileFilter);
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         m_file->setText(chosen);
+        m_chosenFile = chosen;
+    }
 }
 
 bool frmTabExpGrid::eventFilter(QObject* watched, QEvent* event)

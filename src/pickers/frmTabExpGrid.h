@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QCheckBox;
@@ -30,6 +31,7 @@ struct GridExportOptions {
     bool withoutAccents = false;   // "Texto sem acentos"
     bool delimited = false;        // "Campos delimitados"
     QString delimiter;             // "Delimitador": one character
+    bool confirmReplace = false;   // ask before an existing file is replaced
 };
 
 // The file's bytes for the grid: `columns` are the model columns written, in
@@ -44,12 +46,15 @@ enum class GridExportResult {
     BadDelimiter,    // "Simbolo delimitador inválido"
     InvalidPath,     // "Diretório ou Arquivo inválido"
     WriteFailed,     // "Diretorio selecionado não possui permissão de gravação"
+    Declined,        // "Não" to replacing an existing file: nothing written
 };
 
-// "&Gera Arquivo": checks the options and the path, remembers the folder for
-// the session's user (option "EXPGRID   "), writes the file atomically and says
-// what went wrong. While it writes, the window's standard buttons are disabled
-// and the busy pointer shows (when a window is given).
+// "&Gera Arquivo": checks the options and the path, asks before replacing an
+// existing file when options.confirmReplace is set (nothing is written or
+// remembered on "Não"), remembers the folder for the session's user (option
+// "EXPGRID   "), writes the file atomically and says what went wrong. While it
+// writes, the window's standard buttons are disabled and the busy pointer
+// shows (when a window is given).
 GridExportResult GridExport(const GridModel& model, const QString& fileName, const GridExportOptions& options,
                             const QList<int>& columns = {}, QWidget* window = nullptr);
 
@@ -77,7 +82,11 @@ public:
     QLineEdit* delimiterField() const { return m_delimiter; }
 
     GridExportOptions options() const;
-    // "&Gera Arquivo".
+    // "&Gera Arquivo". A typed name of an existing file is confirmed first (the
+    // file chooser has asked already for a name it gave). Once written, the
+    // dialog's hint line and the calling window's status line say
+    // "Arquivo <path> gravado: N linhas" (the grid rows, header not counted).
+    // The dialog stays open whatever the outcome.
     GridExportResult generate();
     // "&Limpar": the fields as at opening.
     void clearFields();
@@ -92,6 +101,8 @@ private:
     const GridModel* m_model = nullptr;
     QList<int> m_columns;
     QString m_formName;
+    QPointer<QWidget> m_caller;
+    QString m_chosenFile;          // the last name the file chooser gave
     QLineEdit* m_file;
     QCheckBox* m_noAccents;
     QCheckBox* m_delimited;

@@ -286,15 +286,24 @@ QString PrintJob::pdfFolder(const PrintSettings& settings)
     return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
-QString PrintJob::pdfFilePath(const QString& reportName, const PrintSettings& settings)
+QString PrintJob::pdfFilePath(const QString& reportName, const PrintSettings& settings, const QDateTime& when)
 {
-    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])"));
-    QString name = reportName.trimmed();
+    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f\x7f])"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    constexpr qsizetype MaxNameLength = 120;
+    QString name = reportName;
     name.replace(unsafe, QStringLiteral("_"));
+    name = name.replace(blanks, QStringLiteral(" ")).trimmed().left(MaxNameLength).trimmed();
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name.prepend(QStringLiteral("relatorio"));
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    return QDir(pdfFolder(settings)).filePath(name + QLatin1Char('-') + stamp + QStringLiteral(".pdf"));
+    const QDateTime time = when.isValid() ? when : QDateTime::currentDateTime();
+    const QString stem = name + QLatin1Char(' ') + time.toString(QStringLiteral("yyyy-MM-dd hhmmss"));
+    const QDir folder(pdfFolder(settings));
+    // One run prints at a time, so the first free name stays free until the job opens it.
+    QString path = folder.filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(stem + QStringLiteral(" (%1).pdf").arg(n));
+    return path;
 }
 
 PageOrientation PrintJob::printerOrientation(const PrintSettings& settings)

@@ -7,6 +7,7 @@
 // Backends: the system printer (QPrinter to the default printer), a PDF file
 // and a recorder that keeps each page as lines of text, columns laid out with
 // spaces, so that tests read page, line and column text.
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,9 +49,9 @@ public:
     // The backend `settings` name (the program settings' "Impressao/..."
     // keys, read by the services layer): "impressora", "pdf" or "registro";
     // empty or unknown: the system printer when the workstation has a default
-    // printer, else a PDF file. A PDF goes to pdfFolder() as
-    // "<reportName>-<yyyyMMdd-hhmmss>.pdf". The job has its first page open;
-    // check isActive() / errorString().
+    // printer, else a PDF file. A PDF goes to pdfFolder() under the name
+    // pdfFilePath() gives. The job has its first page open; check isActive() /
+    // errorString().
     static std::unique_ptr<PrintJob> create(const QString& reportName, PageOrientation orientation,
                                             const PrintSettings& settings = {});
     static std::unique_ptr<PrintJob> createPrinter(const QString& documentName, PageOrientation orientation);
@@ -61,9 +62,15 @@ public:
     static bool hasDefaultPrinter();
     // settings.pdfFolder, else the documents folder, else home.
     static QString pdfFolder(const PrintSettings& settings);
-    // "<reportName>-<yyyyMMdd-hhmmss>.pdf" in pdfFolder(); characters that a
-    // file name cannot hold become "_".
-    static QString pdfFilePath(const QString& reportName, const PrintSettings& settings);
+    // "<reportName> <yyyy-MM-dd hhmmss>.pdf" in pdfFolder(), the time being
+    // `when` (invalid: now). The name is made safe for any file system: slash,
+    // backslash, control characters and : * ? " < > | become "_", runs of
+    // blanks one blank, a leading "." is preceded by "relatorio" (which also
+    // names an empty one), and it is cut to 120 characters; accented letters
+    // stay. When that file exists already (another run in the same second)
+    // " (2)", " (3)" ... comes before ".pdf", so that no earlier PDF is overwritten.
+    static QString pdfFilePath(const QString& reportName, const PrintSettings& settings,
+                               const QDateTime& when = {});
     // The orientation the printer is set to: settings.orientation
     // ("retrato" / "paisagem"), else the default printer's, else portrait.
     static PageOrientation printerOrientation(const PrintSettings& settings);

@@ -216,7 +216,7 @@ struct ScreenDefinition {
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
     QList<TotalDef> totals;   // grand totals, in the order of their total indexes
     PageOrientation orientation = PageOrientation::Landscape;
-    bool printStoppable = false;   // Esc stops a print run with the interruption line
+    bool printStoppable = true;    // Esc stops a print run with the interruption line
 
     const RangePair* range(const QString& stem) const;
     const OptionGroup* option(const QString& name) const;

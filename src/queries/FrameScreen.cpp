@@ -96,7 +96,9 @@ void PrintContext::keep(int count)
 
 bool PrintContext::stopRequested()
 {
-    return m_screen.definition().printStoppable && PrintStopRequested();
+    // Polled on every screen, so that the window repaints and shows its page.
+    const bool stop = PollPrintRun();
+    return stop && m_screen.definition().printStoppable;
 }
 
 int PrintContext::page() const
@@ -165,11 +167,14 @@ const ScreenParams* ScreenLogic::printParams()
 
 bool ScreenLogic::print()
 {
-    if (!CheckPrinterOrientation(m_def.orientation, m_def.formName))
+    if (!CheckPrinterOrientation(m_def.orientation))
         return false;
     const ScreenParams* params = printParams();
     if (!params)
         return false;
+    // The PDF and the printer's queue show the printed title.
+    const QString title = printTitle(*params).trimmed();
+    SetPrintReportName(title.isEmpty() ? m_def.title : title);
     // Buttons come back and an unfinished run is abandoned on every way out.
     BusyOperation busy(m_window);
     PrintRunGuard guard;

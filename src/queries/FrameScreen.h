@@ -58,7 +58,8 @@ public:
     void line(const QString& text = {});
     // Keeps the next `count` lines on one page (a new page first when they do not fit).
     void keep(int count);
-    // True once the user asked to stop (only on screens that allow stopping).
+    // Between rows: PollPrintRun() (status line with the page, repaint, Esc).
+    // True once the user asked to stop, on a screen that allows it.
     bool stopRequested();
     int page() const;
     // The date and time the run prints after "DATA :", read once per run.
@@ -114,6 +115,9 @@ public:
     // "&Imprimir": the print run. Checks, CheckPrinterOrientation, buttons
     // disabled while printing, page headers, printBody(), the grand total and
     // EndPrint; errors go to ShowError and every path enables the buttons again.
+    // A run stopped with Esc ends with the interruption line and no grand
+    // total, and returns false. The document (PDF file, printer queue) is
+    // named after printTitle().
     bool print();
 
     // ---- print layout (each screen's) -------------------------------------

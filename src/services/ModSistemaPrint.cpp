@@ -1,10 +1,13 @@
 #include "services/ModSistemaPrint.h"
 
 #include "platform/Messages.h"
+#include "services/ModCMDFoc.h"
+#include "services/ModFormata.h"
 #include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
@@ -14,24 +17,38 @@ namespace fin {
 
 namespace {
 
-// Esc anywhere in the program while a run prints asks the run to stop.
-class StopKeyFilter : public QObject {
+// While a run prints: Esc anywhere in the program asks it to stop, and a
+// close of the run's window or of a window holding it is refused (the print
+// loop of that window is still on the stack).
+class RunEventFilter : public QObject {
 public:
-    explicit StopKeyFilter(bool* stop) : m_stop(stop) {}
+    RunEventFilter(bool* stop, const QPointer<QWidget>* window) : m_stop(stop), m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // A message box shown meanwhile keeps its own Esc.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && !QApplication::activeModalWidget()) {
             *m_stop = true;
             return true;
+        }
+        if (event->type() == QEvent::Close && watched->isWidgetType() && *m_window) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == *m_window || widget->isAncestorOf(*m_window)) {
+                event->ignore();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     bool* m_stop;
+    const QPointer<QWidget>* m_window;
 };
+
+constexpr int kDefaultPollInterval = 100;   // milliseconds
 
 struct PrintRun {
     bool checked = false;                    // CheckPrinterOrientation said go on
@@ -40,7 +57,10 @@ struct PrintRun {
     std::unique_ptr<PrintJob> job;
     QPointer<QWidget> window;
     bool stop = false;
-    std::unique_ptr<StopKeyFilter> filter;
+    std::unique_ptr<RunEventFilter> filter;
+    QElapsedTimer sincePoll;
+    int shownPage = 0;                       // the page the status line shows
+    int pollInterval = kDefaultPollInterval;
     ErrorInfo lastError;
 };
 
@@ -55,18 +75,36 @@ void setError(const QString& text)
     run().lastError = ErrorInfo{-1, text, QStringLiteral("ModSistema")};
 }
 
-// Back to no run: pointer restored, stop key released.
-void closeRun()
+void showPage(int page)
 {
     PrintRun& r = run();
-    if (r.window)
+    r.shownPage = page;
+    ShowStatus(r.window, QStringLiteral("Imprimindo página ") + FormatNumber(page, QStringLiteral("#,##0")), true);
+}
+
+QString pageCount(int pages)
+{
+    return FormatNumber(pages, QStringLiteral("#,##0"))
+        + (pages == 1 ? QStringLiteral(" página") : QStringLiteral(" páginas"));
+}
+
+// Back to no run: pointer restored, stop key released, `status` in the
+// window's status line.
+void closeRun(const QString& status = {})
+{
+    PrintRun& r = run();
+    if (r.window) {
         r.window->unsetCursor();
+        if (r.shownPage > 0 || !status.isEmpty())
+            ShowStatus(r.window, status);
+    }
     r.window = nullptr;
     r.filter.reset();
     r.job.reset();
     r.checked = false;
     r.reportName.clear();
     r.stop = false;
+    r.shownPage = 0;
 }
 
 } // namespace
@@ -106,6 +144,12 @@ bool CheckPrinterOrientation(PageOrientation needed, const QString& reportName)
     return true;
 }
 
+void SetPrintReportName(const QString& reportName)
+{
+    if (!PrintRunning())
+        run().reportName = reportName;
+}
+
 bool StartPrintPage(QWidget* window)
 {
     PrintRun& r = run();
@@ -135,14 +179,16 @@ bool StartPrintPage(QWidget* window)
     }
     r.job = std::move(job);
     r.stop = false;
-    if (auto* app = QCoreApplication::instance()) {
-        r.filter = std::make_unique<StopKeyFilter>(&r.stop);
-        app->installEventFilter(r.filter.get());
-    }
     if (window) {
         window->setCursor(Qt::WaitCursor);
         r.window = window;
     }
+    if (auto* app = QCoreApplication::instance()) {
+        r.filter = std::make_unique<RunEventFilter>(&r.stop, &r.window);
+        app->installEventFilter(r.filter.get());
+    }
+    showPage(1);
+    r.sincePoll.start();
     return true;
 }
 
@@ -165,16 +211,45 @@ void RequestPrintStop()
         run().stop = true;
 }
 
+bool PollPrintRun()
+{
+    PrintRun& r = run();
+    if (!r.job)
+        return false;
+    if (r.sincePoll.isValid() && r.sincePoll.elapsed() < r.pollInterval)
+        return r.stop;
+    if (r.job->pageNumber() != r.shownPage)
+        showPage(r.job->pageNumber());
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    r.sincePoll.start();
+    return r.stop;
+}
+
+int SetPrintPollInterval(int milliseconds)
+{
+    return std::exchange(run().pollInterval, std::max(0, milliseconds));
+}
+
+int PrintPollInterval() { return run().pollInterval; }
+
 bool EndPrint()
 {
     PrintRun& r = run();
-    bool ok = true;
-    if (r.job && !r.job->end()) {
-        setError(r.job->errorString());
-        ok = false;
+    if (!r.job) {
+        closeRun();
+        return true;
     }
-    closeRun();
-    return ok;
+    const int pages = r.job->pageNumber();
+    if (!r.job->end()) {
+        setError(r.job->errorString());
+        closeRun();
+        return false;
+    }
+    closeRun(r.job->destination() == PrintJob::Destination::Pdf
+                 ? QStringLiteral("Arquivo PDF gravado em ") + r.job->outputPath()
+                 : QStringLiteral("Relatório impresso: ") + pageCount(pages));
+    return true;
 }
 
 void AbortPrint()

@@ -2,13 +2,20 @@
 // ModSistema: the frame of every print run and the folder and file checks.
 //
 // A run, one at a time in the program:
-//   if (!CheckPrinterOrientation(PageOrientation::Landscape, "relatorio")) return;
+//   if (!CheckPrinterOrientation(PageOrientation::Landscape, title)) return;
 //   PrintRunGuard guard;                    // aborts the run on an early exit
-//   if (!StartPrintPage(mainWindow)) { ShowError(LastPrintError()); return; }
+//   if (!StartPrintPage(window)) { ShowError(LastPrintError()); return; }
 //   PrintJob& p = *CurrentPrintJob();       // header, detail lines ...
-//   ... when the page is full: StartPrintPage(mainWindow) and the header again
-//   ... PrintStopRequested(): the user pressed Esc; print the interruption line
+//   ... when the page is full: StartPrintPage(window) and the header again
+//   ... PollPrintRun() between lines: status line, repaint; true once the
+//       user pressed Esc: print the interruption line and end
 //   if (!EndPrint()) ShowError(LastPrintError());
+//
+// The window's status line (ShowStatus) follows the run: "Imprimindo página N"
+// while it prints, then where it went ("Arquivo PDF gravado em <path>" or
+// "Relatório impresso: N páginas"). While a run prints, the window (and the
+// windows holding it) cannot be closed, since the loop that prints it is
+// still running.
 #include "db/DbError.h"
 #include "platform/PrintJob.h"
 
@@ -25,10 +32,14 @@ PrintSettings ReadPrintSettings();
 // First call of a run. Compares the orientation the printer is set to
 // (PrintJob::printerOrientation of the settings) with the one the report needs and asks
 // whether to go on when they differ. True when printing may go on; the run
-// then prints in the orientation the report needs. `reportName` names the
-// PDF file (default: the current window's name). While another run is
-// printing it says so and returns false.
+// then prints in the orientation the report needs. `reportName` (the printed
+// title) names the PDF file and the printer's document (default: the current
+// window's name). While another run is printing it says so and returns false.
 bool CheckPrinterOrientation(PageOrientation needed, const QString& reportName = {});
+// Names the run's document after CheckPrinterOrientation, for callers that
+// know their printed title only once their parameters are checked; no effect
+// once the first page has started.
+void SetPrintReportName(const QString& reportName);
 
 // Starts a printed page: the first call opens the job on the backend the
 // settings name (PrintJob::create with ReadPrintSettings()) and
@@ -41,9 +52,19 @@ PrintJob* CurrentPrintJob();
 bool PrintRunning();
 
 // True once the user pressed Esc during the run. Lets pending window events
-// through first, so call it between lines of the print loop.
+// through first, each time it is called.
 bool PrintStopRequested();
 void RequestPrintStop();
+
+// The call between the lines of a print loop, cheap enough for every line: at
+// most once per PrintPollInterval() it writes "Imprimindo página N" into the
+// status line of the run's window and lets window events through (the window
+// repaints, Esc is read). True once the user asked to stop.
+bool PollPrintRun();
+// Milliseconds between two looks of PollPrintRun() (100); 0 looks at every
+// call (tests). Returns the previous value.
+int SetPrintPollInterval(int milliseconds);
+int PrintPollInterval();
 
 // Ends the document and sends it to its destination; restores the window's
 // pointer. False when the document could not be completed (LastPrintError()).

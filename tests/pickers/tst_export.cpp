@@ -5,6 +5,7 @@
 #include "pickers/frmTabExpGrid.h"
 #include "platform/FileDialogs.h"
 #include "platform/Grid.h"
+#include "services/ModCMDFoc.h"
 #include "services/ModImpInt.h"
 #include "services/SessionParams.h"
 #include "support/Fixture.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -387,6 +389,96 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("escolhido.csv"))));
         FileDialogs::setHook({});
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // A typed name of an existing file is confirmed; a name the file chooser
+    // gave is not asked again (the chooser asked). Once written, the dialog and
+    // the calling window say where and how many grid rows.
+    void replacingAnExistingFile_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("result");
+        const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No);
+        const int written = int(GridExportResult::Written), declined = int(GridExportResult::Declined);
+        QTest::newRow("typed, new file") << false << false << no << false << written;
+        QTest::newRow("typed, existing, Não") << true << false << no << true << declined;
+        QTest::newRow("typed, existing, Sim") << true << false << yes << true << written;
+        QTest::newRow("chosen, existing") << true << true << no << false << written;
+    }
+    void replacingAnExistingFile()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, chosen);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, result);
+        TempDatabase db;
+        MessageRecorder boxes;
+        addCompany(db);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pos.txt"));
+        if (exists)
+            writeFile(path, "old\r\n");
+        QWidget caller;
+        auto* callerStatus = new QLabel(&caller);
+        callerStatus->setObjectName(QString::fromUtf8(kHintLineName));
+        GridModel model;
+        fillPositions(model);
+        frmTabExpGrid dialog({&caller, &model, QStringLiteral("frmConRecPos"), {}});
+        if (chosen) {
+            FileDialogs::setHook([&](const FileDialogRequest&) { return path; });
+            dialog.chooseFile();
+            FileDialogs::setHook({});
+        } else {
+            dialog.fileField()->setText(path);
+        }
+        dialog.delimitedBox()->setChecked(true);
+        dialog.delimiterField()->setText(QStringLiteral(";"));
+
+        boxes.answer(MsgAnswer(answer));
+        QCOMPARE(int(dialog.generate()), result);
+        if (asked) {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.requests()[0].text,
+                     QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(path));
+            QVERIFY(boxes.requests()[0].yesNo);
+        } else {
+            QCOMPARE(boxes.count(), 0);
+        }
+        // The dialog keeps what the user typed, for another try.
+        QCOMPARE(dialog.fileField()->text(), path);
+        if (result == int(GridExportResult::Declined)) {
+            QCOMPARE(readAll(path), QByteArray("old\r\n"));
+            QCOMPARE(db.count(QStringLiteral("PARAMIMPINT")), 0);
+            QCOMPARE(callerStatus->text(), QString());
+            return;
+        }
+        QVERIFY(readAll(path).startsWith("C\xF3" "digo;Nome;Valor\r\n"));
+        const QString status = QStringLiteral("Arquivo %1 gravado: 3 linhas").arg(path);
+        QCOMPARE(callerStatus->text(), status);
+        QCOMPARE(StatusText(&dialog), status);
+    }
+
+    void rowCountInThousands()
+    {
+        TempDatabase db;
+        MessageRecorder boxes;
+        addCompany(db);
+        QTemporaryDir dir;
+        GridModel model;
+        model.setColumns({col(QStringLiteral("N"))});
+        for (int i = 0; i < 1234; ++i) {
+            model.beginRow();
+            model.setText(0, QString::number(i));
+            model.endRow();
+        }
+        frmTabExpGrid dialog({nullptr, &model, QStringLiteral("frmConRecPos"), {}});
+        dialog.fileField()->setText(dir.filePath(QStringLiteral("n.txt")));
+        QCOMPARE(dialog.generate(), GridExportResult::Written);
+        QCOMPARE(StatusText(&dialog), QStringLiteral("Arquivo %1 gravado: 1.234 linhas").arg(dir.filePath("n.txt")));
     }
 
     void buttonsEnabledAfterAFailedWrite()

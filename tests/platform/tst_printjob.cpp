@@ -2,6 +2,7 @@
 // pictures, the PDF backend and the choice of backend.
 #include "platform/PrintJob.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -225,7 +226,7 @@ private slots:
         auto job = PrintJob::create("frmConRecPos", PageOrientation::Portrait, pdf);
         QCOMPARE(job->destination(), PrintJob::Destination::Pdf);
         QCOMPARE(QFileInfo(job->outputPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        QVERIFY(QRegularExpression(R"(^frmConRecPos-\d{8}-\d{6}\.pdf$)")
+        QVERIFY(QRegularExpression(R"(^frmConRecPos \d{4}-\d\d-\d\d \d{6}\.pdf$)")
                     .match(QFileInfo(job->outputPath()).fileName()).hasMatch());
         QVERIFY(job->end());
         QVERIFY(QFile::exists(PrintJob::lastOutputPath()));
@@ -252,8 +253,51 @@ private slots:
         const PrintSettings s{{}, dir.path(), {}};
         const QString path = PrintJob::pdfFilePath("../Posição: a/b", s);
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        QVERIFY(QFileInfo(path).fileName().startsWith("relatorio.._Posição_ a_b-"));
+        QVERIFY(QFileInfo(path).fileName().startsWith("relatorio.._Posição_ a_b "));
         QVERIFY(!PrintJob::pdfFolder({}).isEmpty());
+    }
+
+    // The printed title and the time make the name; what a file name cannot
+    // hold is replaced, accents stay.
+    void pdfNameFromTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "POSIÇÃO DE CONTAS A RECEBER" << "POSIÇÃO DE CONTAS A RECEBER 2026-12-26 163045.pdf";
+        QTest::newRow("slash, blanks, tab, newline")
+            << "  CONTAS  A PAGAR 01/2026\t- R$\n" << "CONTAS A PAGAR 01_2026_- R$_ 2026-12-26 163045.pdf";
+        QTest::newRow("marks of other systems") << "A:B*C?\"<D>|\\E" << "A_B_C___D___E 2026-12-26 163045.pdf";
+        QTest::newRow("empty") << "" << "relatorio 2026-12-26 163045.pdf";
+        QTest::newRow("dots only") << ".." << "relatorio.. 2026-12-26 163045.pdf";
+        QTest::newRow("long") << QString(300, u'Ç') << QString(120, u'Ç') + " 2026-12-26 163045.pdf";
+    }
+    void pdfNameFromTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        const QDateTime when(QDate(2026, 12, 26), QTime(16, 30, 45));
+        const QString path = PrintJob::pdfFilePath(title, {{}, dir.path(), {}}, when);
+        QCOMPARE(path, QDir(dir.path()).filePath(fileName));
+    }
+
+    // Two runs in the same second: the second file gets a suffix, the first stays.
+    void pdfNameCollision()
+    {
+        QTemporaryDir dir;
+        const PrintSettings s{"pdf", dir.path(), {}};
+        const QDateTime when(QDate(2026, 12, 26), QTime(16, 30, 45));
+        const QString first = PrintJob::pdfFilePath("RELATÓRIO", s, when);
+        QCOMPARE(PrintJob::pdfFilePath("RELATÓRIO", s, when), first);   // nothing written yet
+        auto job = PrintJob::createPdf(first, PageOrientation::Portrait);
+        job->printLine("primeiro");
+        QVERIFY(job->end());
+        const QString second = PrintJob::pdfFilePath("RELATÓRIO", s, when);
+        QCOMPARE(QFileInfo(second).fileName(), QString("RELATÓRIO 2026-12-26 163045 (2).pdf"));
+        QFile(second).open(QIODevice::WriteOnly);
+        QCOMPARE(QFileInfo(PrintJob::pdfFilePath("RELATÓRIO", s, when)).fileName(),
+                 QString("RELATÓRIO 2026-12-26 163045 (3).pdf"));
+        QVERIFY(QFileInfo(first).size() > 0);
     }
 
     void printerOrientation_data()

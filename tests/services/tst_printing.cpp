@@ -1,10 +1,14 @@
 // The frame of a print run: the orientation question, pages, the end of the
 // document, the stop key, failures, one run at a time; the folder and file checks.
+#include "services/ModCMDFoc.h"
 #include "services/ModSistemaPrint.h"
 #include "services/ProgramSettings.h"
 #include "support/MessageRecorder.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,10 +202,111 @@ private slots:
         CurrentPrintJob()->printLine("T O T A L   G E R A L");
         QVERIFY(EndPrint());
         const QString path = PrintJob::lastOutputPath();
-        QVERIFY(path.startsWith(m_dir.filePath("pdf/frmConRecPos-")));
+        QVERIFY(path.startsWith(m_dir.filePath("pdf/frmConRecPos ")));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(4) == "%PDF");
+    }
+
+    // The status line follows the run: the page being printed, then where the
+    // document went. A run that fails or is abandoned leaves no page text behind.
+    void statusLine()
+    {
+        const int interval = SetPrintPollInterval(0);
+        QWidget window;
+        auto* status = new QLabel(&window);
+        status->setObjectName(QString::fromUtf8(kHintLineName));
+
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait, "RELATÓRIO"));
+        QVERIFY(StartPrintPage(&window));
+        QCOMPARE(status->text(), QString("Imprimindo página 1"));
+        PrintJob* job = CurrentPrintJob();
+        for (int page = 1; page <= 1001; ++page) {
+            job->printLine("linha");
+            job->newPage();
+            QVERIFY(!PollPrintRun());
+        }
+        QCOMPARE(job->pageNumber(), 1002);
+        QCOMPARE(status->text(), QString("Imprimindo página 1.002"));
+        QVERIFY(EndPrint());
+        QCOMPARE(status->text(), QString("Relatório impresso: 1.002 páginas"));
+
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(EndPrint());
+        QCOMPARE(status->text(), QString("Relatório impresso: 1 página"));
+
+        ProgramSettings::setValue("Impressao/Destino", "pdf");
+        ProgramSettings::setValue("Impressao/PastaPdf", m_dir.filePath("pdf"));
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        SetPrintReportName("POSIÇÃO DE CONTAS A RECEBER");
+        QVERIFY(StartPrintPage(&window));
+        SetPrintReportName("tarde demais");      // the file is open already
+        QVERIFY(EndPrint());
+        const QString path = PrintJob::lastOutputPath();
+        QVERIFY2(QFileInfo(path).fileName().startsWith("POSIÇÃO DE CONTAS A RECEBER 20"), qPrintable(path));
+        QCOMPARE(status->text(), "Arquivo PDF gravado em " + path);
+
+        ProgramSettings::setValue("Impressao/Destino", "registro");
+        {
+            PrintRunGuard guard;
+            QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+            QVERIFY(StartPrintPage(&window));
+        }
+        QCOMPARE(status->text(), QString());
+        SetPrintPollInterval(interval);
+    }
+
+    // The loop's poll lets events through only once per interval, but a stop
+    // already asked for is seen at every call.
+    void pollInterval()
+    {
+        QCOMPARE(PrintPollInterval(), 100);
+        const int interval = SetPrintPollInterval(3600 * 1000);
+        QWidget window;
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QVERIFY(!PollPrintRun());               // the key waits for the next look
+        RequestPrintStop();
+        QVERIFY(PollPrintRun());
+        QVERIFY(EndPrint());
+        QCoreApplication::processEvents();      // the key reaches nobody after the run
+
+        SetPrintPollInterval(0);
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(&window));
+        QVERIFY(!PollPrintRun());
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QVERIFY(PollPrintRun());
+        QVERIFY(EndPrint());
+        SetPrintPollInterval(interval);
+    }
+
+    // While the loop of a window prints, neither it nor a window holding it
+    // closes; a message box shown meanwhile keeps its own Esc.
+    void runWindowStaysOpen()
+    {
+        QWidget frame;
+        auto* window = new QWidget(&frame);
+        QWidget other;
+        frame.show();
+        other.show();
+        QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
+        QVERIFY(StartPrintPage(window));
+        QVERIFY(!window->close());
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QVERIFY(other.close());
+
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QCoreApplication::postEvent(&box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QVERIFY(!PrintStopRequested());
+        QVERIFY(!box.isVisible());              // Esc closed the box
+        QVERIFY(EndPrint());
+        QVERIFY(frame.close());
     }
 
     void failedStart()
