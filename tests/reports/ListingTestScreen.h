@@ -122,27 +122,13 @@ private:
     std::optional<double> m_amount;
 };
 
-// One instalment of company 01 and its document, for partner C-`partner`.
+// One instalment of company 01 and its document (addInstalment), for partner C-`partner`.
 inline void addListed(TempDatabase& db, const QString& unit, const QString& partner, const QString& number,
                       const QDate& due, double value, const QString& currency = QStringLiteral("R$"))
 {
-    const QVariantMap key{{QStringLiteral("CodigoEmp"), QStringLiteral("01")},
-                          {QStringLiteral("CodigoUnidade"), unit},
-                          {QStringLiteral("CodigoDocumento"), QStringLiteral("DUP")},
-                          {QStringLiteral("Serie"), QStringLiteral("1")},
-                          {QStringLiteral("Numero"), number}};
-    QVariantMap header = key;
-    header.insert(QStringLiteral("TipoEmpresa"), QStringLiteral("C"));
-    header.insert(QStringLiteral("CodigoEmpresa"), partner);
-    header.insert(QStringLiteral("Status"), QStringLiteral("A"));
-    header.insert(QStringLiteral("Moeda"), currency);
-    db.insert(QStringLiteral("DOCUMENTOR"), header);
-    QVariantMap inst = key;
-    inst.insert(QStringLiteral("Parcela"), QStringLiteral("01"));
-    inst.insert(QStringLiteral("Vencimento"), QDateTime(due, QTime(10, 0)));
-    inst.insert(QStringLiteral("Emissao"), QDateTime(due.addDays(-30), QTime(10, 0)));
-    inst.insert(QStringLiteral("Valor"), value);
-    db.insert(QStringLiteral("PARCELAR"), inst);
+    addInstalment(db, unit, QStringLiteral("DUP"), number, QDateTime(due, QTime(10, 0)), value, currency);
+    db.db().execute(QStringLiteral("UPDATE DOCUMENTOR SET CodigoEmpresa = ? WHERE TRIM(Numero) = ?"),
+                    {partner, number});
 }
 
 } // namespace fin::test
