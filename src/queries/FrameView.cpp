@@ -4,7 +4,6 @@
 #include "platform/MaskedEdit.h"
 #include "platform/Messages.h"
 #include "queries/QueryScreen.h"
-#include "queries/ReportScreen.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModConverte.h"
 #include "services/ModGrid.h"
@@ -530,19 +529,6 @@ void QueryScreenView::refreshLabels()
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
         m_totalLabels[i]->setText(queryLogic().totalText(i));
-}
-
-// ---- report screens ------------------------------------------------------------------------
-
-ReportScreenView::ReportScreenView(std::unique_ptr<ReportScreen> logic, QWidget* parent)
-    : ScreenView(std::move(logic), parent)
-{
-    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), hints::ReportPrint),
-            &QPushButton::clicked, this, &ScreenView::printScreen);
-    connect(addButton(QStringLiteral("cmdLimpar"), QStringLiteral("&Limpar"), hints::Clear), &QPushButton::clicked,
-            this, &ScreenView::clearScreen);
-    connect(addButton(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), hints::ReportClose), &QPushButton::clicked,
-            this, &ScreenView::closeWindow);
 }
 
 } // namespace fin

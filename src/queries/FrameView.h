@@ -31,7 +31,6 @@ namespace fin {
 
 class Grid;
 class QueryScreen;
-class ReportScreen;
 class ScreenLogic;
 
 class ScreenView : public QWidget, public LookupSource {
@@ -123,12 +122,6 @@ protected:
 private:
     Grid* m_grid;
     QList<QLabel*> m_totalLabels;
-};
-
-class ReportScreenView : public ScreenView {
-    Q_OBJECT
-public:
-    ReportScreenView(std::unique_ptr<ReportScreen> logic, QWidget* parent = nullptr);
 };
 
 } // namespace fin

@@ -14,11 +14,17 @@ public:
 
     QList<double> printTotalsValues() const override { return m_totals; }
 
+    // "&Imprimir" of the report's window: the print run (ScreenLogic::print()
+    // unless the report orders its steps otherwise).
+    virtual bool printReport() { return print(); }
+
 protected:
     virtual QString statement(const QueryContext& context) const = 0;
     virtual void prepareRecords(const Recordset& rs, const QueryContext& context) = 0;
     // The printed lines of one record.
     virtual void printRecord(const Recordset& rs, PrintContext& context) = 0;
+    // After the last record of a run that was not stopped (closing lines).
+    virtual void endRecords(PrintContext& context) {}
     // Adds to a grand total of the run (converted amounts; no value adds nothing).
     void addTotal(int index, std::optional<double> amount);
     // The amount in the run's currency at the run's server date (one message per

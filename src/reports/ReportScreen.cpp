@@ -1,4 +1,4 @@
-#include "queries/ReportScreen.h"
+#include "reports/ReportScreen.h"
 
 #include "services/ModMoeda.h"
 #include "services/SessionParams.h"
@@ -37,6 +37,7 @@ bool ReportScreen::printBody(PrintContext& print)
             return false;
         printRecord(rs, print);
     }
+    endRecords(print);
     return true;
 }
 
