@@ -3,7 +3,7 @@
 // status line shows the page and then where the document went, and a PDF is
 // named after the printed title.
 #include "queries/FrameTestScreen.h"
-#include "queries/ReportScreen.h"
+#include "reports/ReportScreen.h"
 #include "queries/positions/frmConRecPos.h"
 
 #include "platform/PrintJob.h"
@@ -12,7 +12,7 @@
 #include "services/ModSistemaPrint.h"
 #include "services/ProgramSettings.h"
 #include "support/MessageRecorder.h"
-#include "tst_positions_fixture.h"
+#include "queries/tst_positions_fixture.h"
 
 #include <QDir>
 #include <QKeyEvent>
