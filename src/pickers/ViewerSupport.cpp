@@ -142,7 +142,7 @@ void ViewerPrint::header()
 
 void ViewerPrint::keep(int count)
 {
-    if (!m_open)
+    if (!m_open || m_stopped)
         return;
     if (CurrentPrintJob()->linesLeft() < count) {
         if (!StartPrintPage(m_window)) {
@@ -155,6 +155,15 @@ void ViewerPrint::keep(int count)
 
 void ViewerPrint::line(const QString& text)
 {
+    if (!m_open || m_stopped)
+        return;
+    if (PollPrintRun()) {
+        keep(1);
+        if (m_open)
+            CurrentPrintJob()->printLine(PrintInterruptedLine);
+        m_stopped = true;
+        return;
+    }
     keep(1);
     if (m_open)
         CurrentPrintJob()->printLine(text);

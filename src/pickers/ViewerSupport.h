@@ -47,6 +47,9 @@ QString cellDay(const GridModel& model, int row, int column);
 // ("DD/MM/YYYY HH:MM"); a blank line, the column headings and a blank line.
 // line() starts a new page with its header when the page is full; end() sends
 // the job. Errors go to ShowError; every path leaves no run open.
+// Between lines the run repaints the window and reads Esc (PollPrintRun): once
+// the user stops it, the interruption line is printed, every later line (totals
+// included) is left out, and end() sends what was printed.
 class ViewerPrint {
 public:
     ViewerPrint(QWidget* window, QString reportName, QString companyPrefix, QString title,
@@ -60,6 +63,8 @@ public:
     // Keeps the next `count` lines on one page.
     void keep(int count);
     bool end();
+    // True once the user stopped the run (the caller may leave its loop).
+    bool stopped() const { return m_stopped; }
 
 private:
     void header();
@@ -72,6 +77,7 @@ private:
     PageOrientation m_orientation;
     QDateTime m_time;
     bool m_open = false;
+    bool m_stopped = false;
 };
 
 // Text cut or blank-padded to `width` (left), or right-aligned in it.

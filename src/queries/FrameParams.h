@@ -11,6 +11,7 @@
 #include "pickers/DialogConventions.h"
 #include "pickers/PickerDialog.h"
 #include "platform/PrintJob.h"
+#include "services/ModSistemaPrint.h"
 
 #include <QDate>
 #include <QHash>
@@ -173,7 +174,7 @@ inline const QString NoMovementType = QStringLiteral("Pelo menos um tipo de movi
 inline const QString NoType = QStringLiteral("Pelo menos um tipo deve ser escolhido");
 inline const QString NoAccountType = QStringLiteral("Pelo menos uma opção de tipo de conta deve ser escolhido");
 inline const QString NoExportData = QStringLiteral("Dados insuficientes para gerar arquivo");
-inline const QString PrintStopped = QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
+inline const QString PrintStopped = PrintInterruptedLine;
 inline const QString GrandTotal = QStringLiteral("T O T A L   G E R A L");
 } // namespace framemsg
 

@@ -61,6 +61,9 @@ void RequestPrintStop();
 // status line of the run's window and lets window events through (the window
 // repaints, Esc is read). True once the user asked to stop.
 bool PollPrintRun();
+// The last line of a run the user stopped.
+inline const QString PrintInterruptedLine =
+    QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
 // Milliseconds between two looks of PollPrintRun() (100); 0 looks at every
 // call (tests). Returns the previous value.
 int SetPrintPollInterval(int milliseconds);

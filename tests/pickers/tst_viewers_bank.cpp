@@ -9,10 +9,12 @@
 #include "pickers/TitleList.h"
 #include "platform/PrintJob.h"
 #include "services/ModSistema.h"
+#include "services/ModSistemaPrint.h"
 #include "support/MessageRecorder.h"
 #include "viewers_fixture.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 using namespace fin;
@@ -337,6 +339,27 @@ private slots:
         const QString row = lines.at(int(lines.indexOf(heading)) + 2);
         QCOMPARE(row.indexOf(QStringLiteral("R$")), heading.indexOf(QStringLiteral("MOEDA")));
         QCOMPARE(row.size(), heading.size());
+    }
+
+    // Esc during a viewer's print run: the interruption line ends what was
+    // printed, no total follows, and the job is still sent.
+    void stoppedPrintout()
+    {
+        PrintJob::setRecorderMode(true);
+        MessageRecorder boxes;
+        const int interval = SetPrintPollInterval(0);
+        handover().DialogSql = QStringLiteral(
+            "SELECT MOVIMENTOBANCO.*, BANCO.Moeda AS Moeda FROM MOVIMENTOBANCO, BANCO WHERE BANCO.CodigoEmp = "
+            "MOVIMENTOBANCO.CodigoEmp AND BANCO.Codigo = MOVIMENTOBANCO.CodigoBanco ORDER BY MOVIMENTOBANCO.Data");
+        auto caller = ViewerWorld::caller(QStringLiteral("frmConAplSitu"));
+        frmConsLancBanco entries(caller.get());
+        QTimer::singleShot(0, [] { RequestPrintStop(); });
+        QVERIFY(entries.print());
+        SetPrintPollInterval(interval);
+        const QStringList lines = printedLines();
+        QCOMPARE(lines.count(PrintInterruptedLine), 1);
+        QVERIFY(!lines.contains(QStringLiteral("TOTAL GERAL EM R$")));
+        QCOMPARE(lines.last(), PrintInterruptedLine);
     }
 };
 
