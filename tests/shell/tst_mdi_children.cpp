@@ -26,10 +26,6 @@ private slots:
     void init()
     {
         DemoDatabase::openSession();
-        Recordset rs = session().db().query(QStringLiteral("SELECT MoedaPadrao, NomeAbrev FROM EMPRESA WHERE Codigo = '01'"));
-        QVERIFY(rs.next());
-        session().DefaultCurrency = rs.text(QStringLiteral("MoedaPadrao")).trimmed();
-        session().CompanyShortName = rs.text(QStringLiteral("NomeAbrev")).trimmed();
         session().ArrangeScreens = QStringLiteral("N");
     }
     void cleanup() { resetSession(); }
