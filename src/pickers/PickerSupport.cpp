@@ -67,7 +67,8 @@ QLineEdit* addFilterField(QWidget* parent, QWidget* grid, int row, const QString
     auto* caption = new QLabel(label, parent);
     caption->setBuddy(edit);
     layout->addWidget(caption, row, 0);
-    layout->addWidget(edit, row, 1);
+    // As wide as its length (PickerDialog sets the width), from the left.
+    layout->addWidget(edit, row, 1, Qt::AlignLeft);
     return edit;
 }
 

@@ -12,14 +12,18 @@
 #include "shell/MenuTree.h"
 #include "shell/Notifications.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QShortcutEvent>
 #include <QStatusBar>
 
 #include <optional>
@@ -39,9 +43,13 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(thi
     Q_UNUSED(windowsRegistered);
     setObjectName(QStringLiteral("mdiMain"));
     setCentralWidget(m_area);
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     resize(1024, 720);
     statusBar();   // shows the items' hints
     buildMenus();
+    // Shortcut events go to their owners (the menu bar, the children's buttons):
+    // watched application-wide, for the clash of Alt keys (eventFilter).
+    qApp->installEventFilter(this);
     // The window the user works in is the one the about window reports.
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (!sub || !sub->widget())
@@ -128,6 +136,39 @@ bool mdiMain::event(QEvent* e)
             activate();
     }
     return handled;
+}
+
+bool mdiMain::eventFilter(QObject* watched, QEvent* e)
+{
+    // An Alt key held by several owners reaches them in turn, flagged as
+    // ambiguous: the menu bar then opens its menu, a button only takes the
+    // focus. When the menu bar is one of them, the child window's button is pressed.
+    if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+        if (w && w->window() == this) {
+            bool menuHasKey = false;
+            for (const QAction* a : menuBar()->actions())
+                menuHasKey = menuHasKey || (a->isVisible() && QKeySequence::mnemonic(a->text()) == key);
+            if (QAbstractButton* button = menuHasKey ? childButtonFor(key) : nullptr) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+QAbstractButton* mdiMain::childButtonFor(const QKeySequence& key) const
+{
+    const QMdiSubWindow* sub = m_area->activeSubWindow();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
+        return nullptr;
+    for (QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == key)
+            return b;
+    return nullptr;
 }
 
 void mdiMain::activate()
@@ -254,7 +295,14 @@ QWidget* mdiMain::openWindow(const QString& windowName)
     // A window that closes itself takes its frame with it (queued: the frame may
     // be the one deleting it).
     connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
-    sub->show();
+    // A window opens filling the frame (maximized in the area) unless its size is fixed.
+    const QLayout* layout = window->layout();
+    const bool fixedSize = (layout && layout->sizeConstraint() == QLayout::SetFixedSize)
+        || window->minimumSize() == window->maximumSize();
+    if (fixedSize)
+        sub->show();
+    else
+        sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     if (session().ArrangeScreens == QLatin1String("S"))
         m_area->cascadeSubWindows();

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QAbstractButton;
 class QAction;
+class QKeySequence;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -37,6 +39,10 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The active child window's own Alt keys win over the menu bar's: an
+    // Alt+letter that both a button of the child window (the focus being in
+    // it) and a top-level menu carry presses the button.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -49,6 +55,9 @@ private:
     void startCalculator();
     void startMainMenu();
     QMdiSubWindow* subWindowOf(const QString& windowName) const;
+    // The enabled, shown button of the active child window (holding the focus)
+    // whose mnemonic is `key`; nullptr when none.
+    QAbstractButton* childButtonFor(const QKeySequence& key) const;
 
     QMdiArea* m_area;
     QHash<QString, QAction*> m_actions;   // by item name

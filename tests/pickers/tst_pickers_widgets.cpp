@@ -11,58 +11,16 @@
 #include "services/SessionParams.h"
 #include "support/Fixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ScreenStub.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <functional>
 
 using namespace fin;
 
 namespace {
-
-// A screen with named line edits, shown so that its fields take the focus.
-struct TestScreen {
-    QWidget window;
-    QMap<QString, QLineEdit*> fields;
-    TestScreen(const QString& name, const QStringList& names)
-    {
-        window.setObjectName(name);
-        auto* layout = new QVBoxLayout(&window);
-        for (const QString& n : names) {
-            auto* e = new QLineEdit(&window);
-            e->setObjectName(n);
-            layout->addWidget(e);
-            fields[n] = e;
-        }
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    void focus(const QString& n)
-    {
-        window.activateWindow();
-        fields[n]->setFocus();
-        QTRY_COMPARE(window.focusWidget(), fields[n]);
-    }
-};
-
-// Runs `step` on the modal dialog once it is open; a dialog the step left
-// open (a failed check) is closed so that the test goes on.
-void whenOpen(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        step(dialog);
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 void doubleClickRow(Grid* grid, int row)
 {
@@ -93,11 +51,11 @@ void TestPickerWidgets::f2OpensCodePickerAndDoubleClickWrites()
     test::MessageRecorder quiet;
     t.insert("UNIDADE", {{"CodigoEmp", "01"}, {"Codigo", "O'K"}, {"Nome", QVariant()}});
     t.insert("UNIDADE", {{"CodigoEmp", "01"}, {"Codigo", "MATRIZ"}, {"Nome", "Matriz"}});
-    TestScreen screen(QStringLiteral("frmConRecPos"), {"txtUnidadeInicial", "txtUnidadeFinal"});
+    test::ScreenStub screen(QStringLiteral("frmConRecPos"), {"txtUnidadeInicial", "txtUnidadeFinal"});
     screen.focus("txtUnidadeInicial");
     QString title;
     int rows = 0;
-    whenOpen([&](QDialog* d) {
+    test::whenModalOpen([&](QDialog* d) {
         auto* picker = qobject_cast<frmGridAll*>(d);
         QVERIFY(picker);
         title = picker->windowTitle();
@@ -115,7 +73,7 @@ void TestPickerWidgets::f2OpensCodePickerAndDoubleClickWrites()
     QTRY_COMPARE(screen.window.focusWidget(), screen.fields["txtUnidadeFinal"]);
 
     screen.focus("txtUnidadeFinal");
-    whenOpen([&](QDialog* d) { doubleClickRow(static_cast<PickerDialog*>(d)->grid(), 1); });
+    test::whenModalOpen([&](QDialog* d) { doubleClickRow(static_cast<PickerDialog*>(d)->grid(), 1); });
     QVERIFY(F2Lookup(&screen.window));
     QCOMPARE(screen.fields["txtUnidadeFinal"]->text().trimmed(), QStringLiteral("O'K"));
 }
@@ -125,10 +83,10 @@ void TestPickerWidgets::cancelLeavesTheField()
     test::TempDatabase t;
     test::MessageRecorder quiet;
     t.insert("GRLAMOED", {{"AMOED_CODIGO", "US$"}, {"AMOED_DESCRICAO", "Dolar"}});
-    TestScreen screen(QStringLiteral("frmConRecPos"), {"txtMoeda", "txtOutro"});
+    test::ScreenStub screen(QStringLiteral("frmConRecPos"), {"txtMoeda", "txtOutro"});
     screen.fields["txtMoeda"]->setText(QStringLiteral("R$"));
     screen.focus("txtMoeda");
-    whenOpen([&](QDialog* d) {
+    test::whenModalOpen([&](QDialog* d) {
         auto* picker = static_cast<PickerDialog*>(d);
         picker->model()->sort(1, Qt::DescendingOrder);
         picker->cancelButton()->click();
@@ -188,11 +146,11 @@ void TestPickerWidgets::partnerPickerFillsFinalPair()
     t.insert("SUPAEMPR", {{"AEMPR_TIPO", "C"}, {"AEMPR_CODIGO", "00007"}, {"AEMPR_CGC", "012345678000199"}});
     test::MessageRecorder quiet;
     t.insert("SUPAEMPR", {{"AEMPR_TIPO", "F"}, {"AEMPR_CODIGO", "00008"}});
-    TestScreen screen(QStringLiteral("frmConRecPos"),
+    test::ScreenStub screen(QStringLiteral("frmConRecPos"),
                       {"txtTipoEmpresaInicial", "txtCódigoEmpresaInicial", "txtTipoEmpresaFinal", "txtCódigoEmpresaFinal"});
     screen.focus("txtCódigoEmpresaFinal");
     QString cnpj;
-    whenOpen([&](QDialog* d) {
+    test::whenModalOpen([&](QDialog* d) {
         auto* picker = qobject_cast<frmBuscaCFT*>(d);
         QVERIFY(picker);
         auto* details = picker->findChild<QPushButton*>(QStringLiteral("cmdDetEmpresa"));
@@ -214,11 +172,11 @@ void TestPickerWidgets::documentPickerCheckGroup()
 {
     test::TempDatabase t;
     test::MessageRecorder messages;
-    TestScreen screen(QStringLiteral("frmConRecPos"), {"txtDocumentoInicial"});
+    test::ScreenStub screen(QStringLiteral("frmConRecPos"), {"txtDocumentoInicial"});
     screen.fields["txtDocumentoInicial"]->setText(QStringLiteral("DUP"));
     screen.focus("txtDocumentoInicial");
     QString title;
-    whenOpen([&](QDialog* d) {
+    test::whenModalOpen([&](QDialog* d) {
         auto* picker = qobject_cast<frmGridDocumento*>(d);
         QVERIFY(picker);
         title = picker->windowTitle();

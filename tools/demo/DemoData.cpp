@@ -105,17 +105,30 @@ constexpr std::array<std::array<const char*, 2>, 3> kCurrencies{{
     {"EUR", "Euro"},
 }};
 
-constexpr std::array<std::array<const char*, 2>, 10> kApplications{{
-    {"ADM", "Administração geral"},
-    {"VENDAS", "Vendas e distribuição"},
-    {"PRODUCAO", "Produção industrial"},
-    {"CTR-2023-001", "Contrato de manutenção predial"},
-    {"CTR-2024-002", "Contrato de fornecimento de peças"},
-    {"CTR-2024-003", "Contrato de consultoria"},
-    {"PRJ-EXPANSAO", "Projeto de expansão da fábrica"},
-    {"PRJ-SISTEMAS", "Projeto de sistemas"},
-    {"OBRA-CD", "Obra do centro de distribuição"},
-    {"FROTA", "Frota de veículos"},
+// Applications: code, description, owner (a customer for the contracts, the
+// first company as a partner of type "O" for the internal ones), whether it
+// is closed, and the modules that may use it in the units (pay, receive,
+// accounting, budget, fixed assets).
+struct Application {
+    const char* code;
+    const char* name;
+    const char* ownerType;
+    const char* ownerCode;
+    bool closed;
+    const char* permits;   // five "S"/"N" flags
+};
+
+constexpr std::array<Application, 10> kApplications{{
+    {"ADM", "Administração geral", "O", "90001", false, "SNSSN"},
+    {"VENDAS", "Vendas e distribuição", "O", "90001", false, "SSSSN"},
+    {"PRODUCAO", "Produção industrial", "O", "90001", false, "SNSSS"},
+    {"CTR-2023-001", "Contrato de manutenção predial", "C", "00001", true, "SSSNN"},
+    {"CTR-2024-002", "Contrato de fornecimento de peças", "C", "00002", false, "SSSNN"},
+    {"CTR-2024-003", "Contrato de consultoria", "C", "00003", false, "NSSNN"},
+    {"PRJ-EXPANSAO", "Projeto de expansão da fábrica", "O", "90001", false, "SNSSS"},
+    {"PRJ-SISTEMAS", "Projeto de sistemas", "O", "90001", false, "SNSSN"},
+    {"OBRA-CD", "Obra do centro de distribuição", "O", "90001", false, "SNSSS"},
+    {"FROTA", "Frota de veículos", "O", "90001", false, "SNSNS"},
 }};
 
 struct Category {
@@ -137,29 +150,47 @@ constexpr std::array<Category, 9> kCategories{{
     {"15", "Impostos e taxas", "DT", false},
 }};
 
+constexpr std::array<std::array<const char*, 2>, 6> kCategoryClasses{{
+    {"RE", "Receitas operacionais"},
+    {"RF", "Receitas financeiras"},
+    {"CV", "Custos variáveis"},
+    {"DO", "Despesas operacionais"},
+    {"DA", "Despesas administrativas"},
+    {"DT", "Despesas tributárias"},
+}};
+
+// Document types with the codes the document-type picker shows: kind ('1'
+// generic, '2' registration, '3' settlement, '4' bank entry, '5' ledger
+// entry, '6' forecast), sign ('1' positive, '2' negative, '3' none),
+// application mode ('1' automatic, '2' manual, '3' both), whether it is
+// posted to the ledger and numbered automatically.
 struct DocType {
     const char* code;
     const char* name;
-    const char* kind;   // R receivable, P payable, B both, S settlement
+    const char* kind;
+    const char* sign;
+    const char* mode;
+    const char* posted;
+    const char* autoNumber;
 };
 
 constexpr std::array<DocType, 16> kDocTypes{{
-    {"DUP", "Duplicata", "R"},
-    {"NFS", "Nota fiscal de serviço", "B"},
-    {"FAT", "Fatura", "R"},
-    {"NF", "Nota fiscal", "P"},
-    {"BOL", "Boleto bancário", "P"},
-    {"REC", "Recibo", "P"},
-    {"DEP", "Depósito bancário", "S"},
-    {"TED", "Transferência eletrônica", "S"},
-    {"CHEQUE", "Cheque", "S"},
-    {"BORDERO", "Borderô de pagamento", "S"},
-    {"CRED-CONTA", "Crédito em conta", "S"},
-    {"RET-BANCAR", "Retorno bancário", "S"},
-    {"RECPARCAN", "Cancelamento de parcela a receber", "S"},
-    {"RECCAN", "Cancelamento de documento a receber", "S"},
-    {"PAGPARCAN", "Cancelamento de parcela a pagar", "S"},
-    {"PAGCAN", "Cancelamento de documento a pagar", "S"},
+    {"DUP", "Duplicata", "2", "1", "1", "S", "S"},
+    {"NFS", "Nota fiscal de serviço", "1", "1", "3", "S", "S"},
+    {"FAT", "Fatura", "2", "1", "1", "S", "S"},
+    {"NF", "Nota fiscal", "2", "2", "2", "S", "N"},
+    {"BOL", "Boleto bancário", "2", "2", "2", "S", "N"},
+    {"REC", "Recibo", "1", "2", "3", "N", "N"},
+    {"DEP", "Depósito bancário", "4", "1", "1", "S", "S"},
+    {"TED", "Transferência eletrônica", "4", "2", "1", "S", "S"},
+    {"CHEQUE", "Cheque", "3", "2", "1", "S", "S"},
+    {"BORDERO", "Borderô de pagamento", "3", "2", "1", "S", "S"},
+    {"CRED-CONTA", "Crédito em conta", "3", "2", "1", "S", "S"},
+    {"RET-BANCAR", "Retorno bancário", "3", "1", "1", "S", "S"},
+    {"RECPARCAN", "Cancelamento de parcela a receber", "3", "3", "2", "N", "N"},
+    {"RECCAN", "Cancelamento de documento a receber", "3", "3", "2", "N", "N"},
+    {"PAGPARCAN", "Cancelamento de parcela a pagar", "3", "3", "2", "N", "N"},
+    {"PAGCAN", "Cancelamento de documento a pagar", "3", "3", "2", "N", "N"},
 }};
 
 constexpr std::array<const char*, 9> kPayableStatuses{"A ", "A ", "A ", "B ", "C ", "D ", "P ", "Q ", "  "};
@@ -357,7 +388,8 @@ private:
         auto carteira = writer("CARTEIRA", {"CodigoEmp", "CodigoBanco", "Codigo", "Descricao", "DESCONTO", "CAUCAO",
                                             "GARANTIA"});
         auto forma = writer("FORMAPAGAMENTO", {"CodigoEmp", "CodigoBanco", "Codigo", "Descricao"});
-        auto docto = writer("DOCUMENTO", {"CodigoEmp", "Codigo", "Nome", "TIPO", "SINAL", "Contabiliza"});
+        auto docto = writer("DOCUMENTO", {"CodigoEmp", "Codigo", "Nome", "TIPO", "SINAL", "Contabiliza", "Aplicacao",
+                                          "SeqAutomatica", "IncideImp", "Compensa", "CalculaSC"});
         for (const Company& c : kCompanies) {
             for (const auto& b : kBanks) {
                 banco->add({c.code, b[0], QString::fromUtf8(b[1]), "R$"});
@@ -380,17 +412,55 @@ private:
                             QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "N", "N"});
             }
             for (const DocType& t : kDocTypes)
-                docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, *t.kind == 'P' ? "-" : "+", "S"});
+                docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,
+                            "N", "N", *t.kind == '2' ? "S" : "N"});
         }
-        auto aplc = writer("GRLAAPLC", {"AAPLC_CODIGO", "AAPLC_DESCRICAO", "AAPLC_ABREVIADA"});
-        for (const auto& a : kApplications)
-            aplc->add({QLatin1String(a[0]), QString::fromUtf8(a[1]), QString::fromUtf8(a[1]).left(20)});
-        auto cat = writer("CATEGORIA", {"Codigo", "Nome", "CLASSE", "GRUPO", "PERMADIANT"});
+        applications();
+        // Active categories ("0") with their classes, as the category picker lists them.
+        auto cat = writer("CATEGORIA", {"Codigo", "Nome", "CLASSE", "GRUPO", "PERMADIANT", "DESCRICAO", "Inativa",
+                                        "PermTransf"});
         for (const Category& c : kCategories)
-            cat->add({c.code, QString::fromUtf8(c.name), c.classCode, c.revenue ? "R" : "D", c.revenue ? "N" : "S"});
+            cat->add({c.code, QString::fromUtf8(c.name), c.classCode, c.revenue ? "R" : "D", c.revenue ? "N" : "S",
+                      QString::fromUtf8(c.name), "0", "N"});
+        auto classes = writer("CLASSECATEGORIA", {"Codigo", "Nome"});
+        for (const auto& k : kCategoryClasses)
+            classes->add({k[0], QString::fromUtf8(k[1])});
         auto st = writer("STATUSHCOB", {"CODIGO", "DESCRICAO", "ATIVO"});
         for (const auto& s : kFollowUpStatuses)
             st->add({s[0], QString::fromUtf8(s[1]), s[2]});
+    }
+
+    // Applications with their owner, dates ("YYYYMMDD" text) and status, the
+    // units of every company that use them, and the receivable contracts of
+    // the first company over the contract applications.
+    void applications()
+    {
+        auto aplc = writer("GRLAAPLC", {"AAPLC_CODIGO", "AAPLC_DESCRICAO", "AAPLC_ABREVIADA", "AAPLC_DATA_CAD",
+                                        "AAPLC_DATA_INI", "AAPLC_DATA_ATU", "AAPLC_DATA_ENC", "AAPLC_MATR_ENC",
+                                        "AAPLC_STATUS", "AAPLC_ENCERRADA", "AAPLC_TIPO_EMPR", "AAPLC_COD_EMPR"});
+        auto units = writer("GRLAAPDT", {"AAPDT_EMPRESA", "AAPDT_APLICACAO", "AAPDT_UNIDADE", "AAPDT_CENTRO",
+                                         "AAPDT_PERMITE_CPG", "AAPDT_PERMITE_CRB", "AAPDT_PERMITE_CTB",
+                                         "AAPDT_PERMITE_ORC", "AAPDT_PERMITE_ATV"});
+        auto contracts = writer("INFOCONTR", {"CodigoEmp", "Contrato", "CodigoDocumento", "Aplicacao"});
+        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); };
+        for (int i = 0; i < int(kApplications.size()); ++i) {
+            const Application& a = kApplications[size_t(i)];
+            const QString name = QString::fromUtf8(a.name);
+            const QDate registered = firstDay().addDays(7 * i);
+            aplc->add({a.code, name, name.left(20), day(registered), day(registered.addDays(15)),
+                       day(m_today.addDays(-30 - i)), a.closed ? day(m_today.addDays(-60)) : QString(),
+                       a.closed ? QString::fromLatin1(kAdminUser.id) : QString(), "A", a.closed ? "S" : "N",
+                       a.ownerType, a.ownerCode});
+            for (const Company& c : kCompanies) {
+                const QString centre = QStringLiteral("CC-") + QLatin1String(c.code) + u'-' + digits(i + 1, 3);
+                QVariantList row{c.code, a.code, c.units[0], centre};
+                for (int f = 0; f < 5; ++f)
+                    row << QString(QLatin1Char(a.permits[f]));
+                units->add(row);
+            }
+            if (*a.ownerType == 'C')
+                contracts->add({kCompanies[0].code, a.code, "NFS", a.code});
+        }
     }
 
     // -------------------------------------------------- business partners
@@ -762,7 +832,7 @@ private:
         const QVariant received = settled ? QVariant(in.settled) : QVariant();
         auto line = [&](int app, int cat, double value, double share) {
             QVariantList a = key;
-            a << QLatin1String(kApplications[app][0]) << QLatin1String(kCategories[cat].code) << value
+            a << QLatin1String(kApplications[size_t(app)].code) << QLatin1String(kCategories[cat].code) << value
               << cents(in.otherC * share) << cents(in.otherD * share) << issue << in.due << received;
             s.alloc->add(a);
             ++m_sum.allocationLines;

@@ -474,7 +474,7 @@ CREATE TABLE DOCUMENTO (
     TIPO CHAR(1),
     SINAL CHAR(1),
     Contabiliza CHAR(1),
-    Aplicacao CHAR(15),
+    Aplicacao CHAR(1),
     Codigohist CHAR(4),
     IncideImp CHAR(1),
     SeqAutomatica CHAR(1),

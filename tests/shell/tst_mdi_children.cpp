@@ -1,0 +1,100 @@
+// The main window with query windows open, as a user has it: the windows
+// fill the frame and keep their state when others open and close, and the
+// active window's own Alt keys win over the menu bar's.
+#include "services/SessionParams.h"
+#include "shell/mdiMain.h"
+#include "support/Fixture.h"
+#include "support/MessageRecorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace fin;
+using namespace fin::test;
+
+class TestMdiChildren : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DemoDatabase::openSession();
+        session().ArrangeScreens = QStringLiteral("N");
+    }
+    void cleanup() { resetSession(); }
+
+    // Both windows fill the frame; the first stays so when the second opens,
+    // comes forward as it was when the second closes.
+    void windowsOpenFillingTheFrame()
+    {
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activate();
+        main.menuAction(QStringLiteral("mnuConRecPos"))->trigger();
+        QMdiSubWindow* first = main.mdiArea()->activeSubWindow();
+        QVERIFY(first);
+        QVERIFY(first->isMaximized());
+        const QRect area = main.mdiArea()->viewport()->rect();
+        QCOMPARE(first->geometry(), area);
+
+        main.menuAction(QStringLiteral("mnuConPagPos"))->trigger();
+        QMdiSubWindow* second = main.mdiArea()->activeSubWindow();
+        QVERIFY(second && second != first);
+        QVERIFY(second->isMaximized());
+        QCOMPARE(second->geometry(), area);
+        QVERIFY(first->isMaximized());
+        QCOMPARE(first->geometry(), area);
+
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main.mdiArea()->subWindowList(), QList<QMdiSubWindow*>{first});
+        QVERIFY(first->isMaximized());
+        QCOMPARE(first->geometry(), area);
+    }
+
+    // Alt+C with the focus in a query window presses "&Consultar", every time,
+    // and "8.1- &Consulta" stays closed; outside the window it opens the menu.
+    void altKeyOfTheActiveWindowWins()
+    {
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activate();
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        main.menuAction(QStringLiteral("mnuConRecPos"))->trigger();
+        QWidget* screen = main.mdiArea()->activeSubWindow()->widget();
+        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("txtUnidadeFinal"));
+        auto* query = screen->findChild<QPushButton*>(QStringLiteral("cmdConsultar"));
+        QVERIFY(field && query);
+        QSignalSpy pressed(query, &QPushButton::clicked);
+        for (int i = 1; i <= 3; ++i) {
+            field->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+            QTest::keyClick(field, Qt::Key_C, Qt::AltModifier);
+            QCOMPARE(pressed.count(), i);
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QVERIFY(!field->text().contains(u'c'));
+        }
+        // Without a window of its own holding the key, Alt+C opens the menu.
+        main.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(&main, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuCon"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+};
+
+QTEST_MAIN(TestMdiChildren)
+#include "tst_mdi_children.moc"
