@@ -346,7 +346,7 @@ private:
                 aut->add({company, kQueryUser.id, function});
 
         writer("PARAMIMP", {"LocalAnexo"})->add({QDir::toNativeSeparators(m_folder)});
-        writer("PARAMAMB", {"USUARIO", "AMBTELAS"})->add({kAdminUser.id, "S"});
+        writer("PARAMAMB", {"USUARIO", "AMBTELAS"})->add({kAdminUser.id, "N"});
         writer("PARAMAMBMR", {"USUARIO", "MODULO", "RESAJUSTADA"})->add({kAdminUser.id, ProgramName(), "N"});
         auto note = writer("NOTIFICACOES", {"Matricula", "NOTIFICACAO"});
         note->add({kAdminUser.id, QStringLiteral("Fechamento do mês: conferir os títulos vencidos até o dia 5.")});
