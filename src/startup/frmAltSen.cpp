@@ -53,7 +53,8 @@ bool PasswordChange::checkCurrent(const QString& typed)
             return false;
         }
     } catch (const DbError& e) {
-        ShowError(e);
+        // The read that precedes the change: a lock held by another user is told as such.
+        ShowWriteError(e);
         return false;
     }
     m_current = typed;
