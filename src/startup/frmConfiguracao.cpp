@@ -19,6 +19,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -186,6 +188,19 @@ frmConfiguracao::frmConfiguracao(QWidget* parent)
     connect(cmdAltera, &QPushButton::clicked, this, &frmConfiguracao::alter);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The folder tree fills in the background and sorts each folder as it
+    // arrives, which pushes the opening folder out of sight: until the user
+    // clicks, scrolls, types or collapses in the tree, each change brings the
+    // folder back into view.
+    connect(m_dirs, &QFileSystemModel::layoutChanged, this, &frmConfiguracao::revealFolderLater);
+    connect(m_dirs, &QFileSystemModel::rowsInserted, this, &frmConfiguracao::revealFolderLater);
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, &frmConfiguracao::revealFolderLater);
+    const auto stopFollowing = [this] { m_followFolder = false; };
+    connect(DirLocal, &QTreeView::collapsed, this, stopFollowing);
+    for (QScrollBar* bar : {DirLocal->verticalScrollBar(), DirLocal->horizontalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this, stopFollowing);
+    DirLocal->viewport()->installEventFilter(this);
+
     RescaleForm(this);
     const QString folder = connectionsFolder();
     openFolder(QFileInfo(folder).isDir() ? folder : QCoreApplication::applicationDirPath());
@@ -193,6 +208,13 @@ frmConfiguracao::frmConfiguracao(QWidget* parent)
 
 bool frmConfiguracao::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == DirLocal->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_followFolder = false;
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == DirLocal && event->type() == QEvent::KeyPress)
+        m_followFolder = false;
     if (event->type() == QEvent::FocusIn)
         ControlGotFocus(watched->property(kHint).toString(), this);
     else if (event->type() == QEvent::FocusOut)
@@ -210,10 +232,35 @@ void frmConfiguracao::openFolder(const QString& dir)
         return;
     }
     m_folder = info.absoluteFilePath();
-    const QModelIndex at = m_dirs->index(m_folder);
-    DirLocal->setCurrentIndex(at);
-    DirLocal->scrollTo(at);
+    revealFolder();
     FileLocal->setRootIndex(m_files->setRootPath(m_folder));
+}
+
+void frmConfiguracao::revealFolder()
+{
+    m_revealPending = false;
+    const QModelIndex at = m_dirs->index(m_folder);
+    if (!at.isValid())
+        return;
+    for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
+        DirLocal->expand(up);
+    if (DirLocal->currentIndex() != at)
+        DirLocal->setCurrentIndex(at);
+    DirLocal->scrollTo(at);
+}
+
+void frmConfiguracao::revealFolderLater()
+{
+    // After the view has taken the change in; several changes give one scroll.
+    if (!m_followFolder || m_revealPending || m_folder.isEmpty())
+        return;
+    m_revealPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_followFolder)
+            revealFolder();
+        else
+            m_revealPending = false;
+    });
 }
 
 void frmConfiguracao::openFile(const QString& path)
