@@ -5,6 +5,7 @@
 #include "services/ModCMDFoc.h"
 #include "services/ModRemonta.h"
 #include "services/ModSistema.h"
+#include "startup/FieldWidths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,7 +28,7 @@
 namespace fin {
 
 namespace {
-const char* kHint = "hint";
+constexpr const char* kHint = kHintProperty;
 const QString kSource = QStringLiteral("frmConfiguração");
 const QString kMask = QStringLiteral("****");
 
@@ -202,6 +203,16 @@ frmConfiguracao::frmConfiguracao(QWidget* parent)
     DirLocal->viewport()->installEventFilter(this);
 
     RescaleForm(this);
+    // Measured in the rescaled fonts: a server kind, a connection string (a
+    // driver and a database path), one character, a routine name, file and
+    // folder names, and every hint.
+    fitCodeField(txtServidor, 10);
+    fitTextField(txtConexao, 64);
+    fitCodeField(txtIndicativo, 1);
+    fitTextField(txtRotEsp, 30);
+    fitTextField(FileLocal, 16);
+    fitTextField(DirLocal, 30);
+    fitHintLine(lblComentario, this);
     const QString folder = connectionsFolder();
     openFolder(QFileInfo(folder).isDir() ? folder : QCoreApplication::applicationDirPath());
 }
