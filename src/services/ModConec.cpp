@@ -14,26 +14,10 @@ namespace {
 
 // Stored form: "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>".
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-constexpr int kIterations = 60000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;   // one SHA-256 block: PBKDF2 needs a single round
-
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray key = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int j = 0; j < key.size(); ++j)
-            key[j] = char(key[j] ^ u[j]);
-    }
-    return key;
-}
+static_assert(kPasswordIterations >= kMinPasswordIterations && kPasswordIterations <= kMaxPasswordIterations,
+              "the hashes this program writes must verify");
 
 bool equalConstantTime(const QByteArray& a, const QByteArray& b)
 {
@@ -53,12 +37,29 @@ QString padded(const QString& table, const QString& column, const QString& value
 
 } // namespace
 
+QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray key = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int j = 0; j < key.size(); ++j)
+            key[j] = char(key[j] ^ u[j]);
+    }
+    return key;
+}
+
 QString HashPassword(const QString& clear)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
-    const QByteArray key = pbkdf2(clear.toUtf8(), salt, kIterations);
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+    const QByteArray key = Pbkdf2Sha256(clear.toUtf8(), salt, kPasswordIterations);
+    return QStringList{kScheme, QString::number(kPasswordIterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(key.toBase64())}
         .join(QLatin1Char('$'));
 }
@@ -70,13 +71,16 @@ bool VerifyPassword(const QString& clear, const QString& stored)
         return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1)
+    // The count comes from the database: one far below what this program writes
+    // would make the hash cheap to guess, one far above would hold the sign-in
+    // for hours. Either is refused as a wrong password.
+    if (!ok || iterations < kMinPasswordIterations || iterations > kMaxPasswordIterations)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.size() != kKeyBytes)
         return false;
-    return equalConstantTime(pbkdf2(clear.toUtf8(), salt, iterations), expected);
+    return equalConstantTime(Pbkdf2Sha256(clear.toUtf8(), salt, iterations), expected);
 }
 
 bool CheckPasswordText(const QString& text)
@@ -113,7 +117,8 @@ void RecordProgramVersion(const QString& programCode)
                            {company, code, version});
         });
     } catch (const DbError& e) {
-        ShowError(e);
+        // Another connection holding the row is told as a lock, not only as the driver's text.
+        ShowWriteError(e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "services/SessionParams.h"
 #include "shell/mdiMain.h"
 #include "startup/frmAltSen.h"
+#include "startup/FieldWidths.h"
 #include "startup/frmConfiguracao.h"
 #include "startup/modGeral.h"
 
@@ -31,7 +32,17 @@ namespace {
 
 void warn(const QString& text, const QString& title = {}) { showMessage(text, MsgIcon::Warning, title); }
 
-const char* kHint = "hint";
+constexpr const char* kHint = kHintProperty;
+
+// The hint-line texts while a connection opens.
+QString connectingText(const QString& fileName)
+{
+    return QStringLiteral("Conectando ao Servidor de Banco de Dados ") + fileName + QStringLiteral(". Aguarde...");
+}
+const QString kLoadingText = QStringLiteral("Carregando programa. Aguarde...");
+
+// EMPRESA.Nome holds up to 60 characters.
+constexpr int kCompanyNameLength = 60;
 
 } // namespace
 
@@ -70,14 +81,14 @@ bool SignIn::chooseConnection(const QString& fileName, const std::function<void(
         m_failed = Field::Connection;
         return false;
     }
-    say(QStringLiteral("Conectando ao Servidor de Banco de Dados ") + fileName + QStringLiteral(". Aguarde..."));
+    say(connectingText(fileName));
     session().setDatabase(nullptr);
     if (!OpenSessionDatabase()) {
         say(QString());
         m_failed = Field::Connection;
         return false;
     }
-    say(QStringLiteral("Carregando programa. Aguarde..."));
+    say(kLoadingText);
     return true;
 }
 
@@ -266,6 +277,19 @@ MDIMainLog::MDIMainLog(QWidget* parent) : QMainWindow(parent)
     flConexao->addItems(m_logic.loadConnections());
     if (flConexao->count() > 0)
         flConexao->setCurrentRow(0);
+    fitFields();
+}
+
+void MDIMainLog::fitFields()
+{
+    fitCodeField(txtNome, 15);
+    fitCodeField(txtSenha, 8);
+    fitCodeField(cboEmpresa, 2);
+    fitTextField(lblNomeEmpresa, kCompanyNameLength);
+    QStringList connecting{kLoadingText};
+    for (int i = 0; i < flConexao->count(); ++i)
+        connecting << connectingText(flConexao->item(i)->text());
+    fitHintLine(lblComentario, this, connecting);
 }
 
 bool MDIMainLog::eventFilter(QObject* watched, QEvent* event)
@@ -394,6 +418,7 @@ void MDIMainLog::openSettingsEditor()
     const auto found = flConexao->findItems(current, Qt::MatchExactly);
     if (!found.isEmpty())
         flConexao->setCurrentItem(found.first());
+    fitFields();
 }
 
 } // namespace fin

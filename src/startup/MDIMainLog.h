@@ -94,6 +94,8 @@ protected:
 
 private:
     void focusField(SignIn::Field field);
+    // Field and hint-line widths from what they hold (the connection names included).
+    void fitFields();
     bool runPasswordDialog(const QString& user);
     void openSettingsEditor();
     SignIn m_logic;

@@ -5,6 +5,7 @@
 #include "services/ModConec.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
+#include "startup/FieldWidths.h"
 #include "startup/modGeral.h"
 
 #include <QEvent>
@@ -30,7 +31,7 @@ bool containsAny(const QString& text, QLatin1String chars)
     return false;
 }
 
-const char* kHint = "hint";
+constexpr const char* kHint = kHintProperty;
 
 } // namespace
 
@@ -53,7 +54,8 @@ bool PasswordChange::checkCurrent(const QString& typed)
             return false;
         }
     } catch (const DbError& e) {
-        ShowError(e);
+        // The read that precedes the change: a lock held by another user is told as such.
+        ShowWriteError(e);
         return false;
     }
     m_current = typed;
@@ -167,6 +169,10 @@ frmAltSen::frmAltSen(const QString& user, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(rules);
     layout->addLayout(buttons);
     layout->addWidget(lblComentario);
+
+    fitCodeField(txtSenhaAnterior, 8);
+    fitCodeField(txtSenhaAtual, 8);
+    fitHintLine(lblComentario, this);
 
     for (QWidget* w : {static_cast<QWidget*>(txtSenhaAnterior), static_cast<QWidget*>(txtSenhaAtual),
                        static_cast<QWidget*>(cmdConfirma)})

@@ -5,6 +5,7 @@
 #include "services/ModCMDFoc.h"
 #include "services/ModRemonta.h"
 #include "services/ModSistema.h"
+#include "startup/FieldWidths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,13 +20,15 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace fin {
 
 namespace {
-const char* kHint = "hint";
+constexpr const char* kHint = kHintProperty;
 const QString kSource = QStringLiteral("frmConfiguração");
 const QString kMask = QStringLiteral("****");
 
@@ -186,13 +189,43 @@ frmConfiguracao::frmConfiguracao(QWidget* parent)
     connect(cmdAltera, &QPushButton::clicked, this, &frmConfiguracao::alter);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The folder tree fills in the background and sorts each folder as it
+    // arrives, which pushes the opening folder out of sight: until the user
+    // clicks, scrolls, types or collapses in the tree, each change brings the
+    // folder back into view.
+    connect(m_dirs, &QFileSystemModel::layoutChanged, this, &frmConfiguracao::revealFolderLater);
+    connect(m_dirs, &QFileSystemModel::rowsInserted, this, &frmConfiguracao::revealFolderLater);
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, &frmConfiguracao::revealFolderLater);
+    const auto stopFollowing = [this] { m_followFolder = false; };
+    connect(DirLocal, &QTreeView::collapsed, this, stopFollowing);
+    for (QScrollBar* bar : {DirLocal->verticalScrollBar(), DirLocal->horizontalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this, stopFollowing);
+    DirLocal->viewport()->installEventFilter(this);
+
     RescaleForm(this);
+    // Measured in the rescaled fonts: a server kind, a connection string (a
+    // driver and a database path), one character, a routine name, file and
+    // folder names, and every hint.
+    fitCodeField(txtServidor, 10);
+    fitTextField(txtConexao, 64);
+    fitCodeField(txtIndicativo, 1);
+    fitTextField(txtRotEsp, 30);
+    fitTextField(FileLocal, 16);
+    fitTextField(DirLocal, 30);
+    fitHintLine(lblComentario, this);
     const QString folder = connectionsFolder();
     openFolder(QFileInfo(folder).isDir() ? folder : QCoreApplication::applicationDirPath());
 }
 
 bool frmConfiguracao::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == DirLocal->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_followFolder = false;
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == DirLocal && event->type() == QEvent::KeyPress)
+        m_followFolder = false;
     if (event->type() == QEvent::FocusIn)
         ControlGotFocus(watched->property(kHint).toString(), this);
     else if (event->type() == QEvent::FocusOut)
@@ -210,10 +243,35 @@ void frmConfiguracao::openFolder(const QString& dir)
         return;
     }
     m_folder = info.absoluteFilePath();
-    const QModelIndex at = m_dirs->index(m_folder);
-    DirLocal->setCurrentIndex(at);
-    DirLocal->scrollTo(at);
+    revealFolder();
     FileLocal->setRootIndex(m_files->setRootPath(m_folder));
+}
+
+void frmConfiguracao::revealFolder()
+{
+    m_revealPending = false;
+    const QModelIndex at = m_dirs->index(m_folder);
+    if (!at.isValid())
+        return;
+    for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
+        DirLocal->expand(up);
+    if (DirLocal->currentIndex() != at)
+        DirLocal->setCurrentIndex(at);
+    DirLocal->scrollTo(at);
+}
+
+void frmConfiguracao::revealFolderLater()
+{
+    // After the view has taken the change in; several changes give one scroll.
+    if (!m_followFolder || m_revealPending || m_folder.isEmpty())
+        return;
+    m_revealPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_followFolder)
+            revealFolder();
+        else
+            m_revealPending = false;
+    });
 }
 
 void frmConfiguracao::openFile(const QString& path)

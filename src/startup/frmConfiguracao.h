@@ -60,10 +60,15 @@ protected:
 
 private:
     void showValues();
+    // Expands the tree to the folder shown, makes it current and scrolls to it.
+    void revealFolder();
+    void revealFolderLater();
     SettingsEditor m_logic;
     QFileSystemModel* m_dirs;
     QFileSystemModel* m_files;
     QString m_folder;
+    bool m_followFolder = true;     // until the user works in the tree
+    bool m_revealPending = false;
 };
 
 } // namespace fin

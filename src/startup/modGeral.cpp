@@ -1,6 +1,8 @@
 #include "startup/modGeral.h"
 
 #include "db/Schema.h"
+#include "platform/AppLocale.h"
+#include "platform/ButtonKeys.h"
 #include "platform/Messages.h"
 #include "services/Cp1252.h"
 #include "services/ModCMDFoc.h"
@@ -17,7 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTranslator>
 
 namespace fin {
 
@@ -76,10 +81,19 @@ ConnectionSettings parseConnectionSettings(const QByteArray& content)
 
 std::optional<ConnectionSettings> readConnectionFile(const QString& path)
 {
+    // Only a regular file is opened: a device ("/dev/zero") would be read
+    // without end and a pipe would block. The size is checked again on the
+    // bytes read, since the file may grow between the check and the read.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxConnectionFileBytes)
+        return std::nullopt;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return parseConnectionSettings(f.readAll());
+    const QByteArray content = f.read(kMaxConnectionFileBytes + 1);
+    if (content.size() > kMaxConnectionFileBytes || f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parseConnectionSettings(content);
 }
 
 bool writeConnectionFile(const QString& path, const ConnectionSettings& s, QString* error)
@@ -89,12 +103,22 @@ bool writeConnectionFile(const QString& path, const ConnectionSettings& s, QStri
     };
     const QString text = line(kKeyServer, s.serverKind) + line(kKeyConnection, s.connectionString)
         + line(kKeyDecimal, s.decimalSeparator) + line(kKeyRoutines, s.specificRoutines);
+    const QByteArray bytes = encodeCp1252(text);
     QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(encodeCp1252(text)) >= 0 && f.commit())
-        return true;
-    if (error)
-        *error = f.errorString();
-    return false;
+    // Unbuffered, each write reaches the system and a refusal (a full disk)
+    // comes back with the system's reason. A short write is written on until
+    // the rest goes or is refused: commit() would otherwise replace the old file
+    // with whatever part reached the disk.
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    written = written && f.flush() && f.commit();
+    if (!written && error)
+        *error = f.errorString().isEmpty() ? QStringLiteral("Falha na gravação de ") + path : f.errorString();
+    return written;
 }
 
 QString dbUserOf(const QString& connectionString)
@@ -134,7 +158,8 @@ QString connectionFilePath(const QString& fileName)
 bool LoadConnectionFile(const QString& fileName)
 {
     const auto s = readConnectionFile(connectionFilePath(fileName));
-    if (!s) {
+    // Without a connection string there is nothing to open: the file is not a connection.
+    if (!s || s->connectionString.trimmed().isEmpty()) {
         warn(QStringLiteral("Arquivo inválido"));
         return false;
     }
@@ -331,6 +356,36 @@ StartParameters parseStartParameters(const QStringList& arguments)
     sp.company = pos[1].trimmed();
     sp.connectionFile = pos[2];
     return sp;
+}
+
+void describeProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("finconsulta"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(FIN_VERSION_MAJOR).arg(FIN_VERSION_MINOR).arg(FIN_VERSION_REVISION));
+}
+
+bool loadQtTranslations()
+{
+    static QPointer<QTranslator> loaded;   // goes with the application
+    if (loaded)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    loaded = translator;
+    return true;
+}
+
+void prepareApplication()
+{
+    describeProgram();
+    installProgramLocale();
+    loadQtTranslations();   // without them Qt's few own texts stay in English
+    installEnterPressesButtons();
 }
 
 namespace {

@@ -38,7 +38,10 @@ QString GetSettingValue(const QString& line);
 // Parses the content of a settings file. A line counts for a key when the text
 // before its first "=" is exactly the key; a key given twice keeps the last value.
 ConnectionSettings parseConnectionSettings(const QByteArray& content);
-// Reads a settings file; nothing when it cannot be opened.
+// Largest settings file read; the four lines take a few hundred bytes.
+inline constexpr qint64 kMaxConnectionFileBytes = 1024 * 1024;
+// Reads a settings file; nothing when it cannot be opened, is not a regular
+// file or is larger than kMaxConnectionFileBytes.
 std::optional<ConnectionSettings> readConnectionFile(const QString& path);
 // Writes the four lines atomically (Windows-1252, CRLF) in the editor's order,
 // each value cleaned. On failure the old file stays and `error` holds the reason.
@@ -58,7 +61,8 @@ QStringList connectionFiles();
 QString connectionFilePath(const QString& fileName);
 
 // Reads the settings file into the session (ConnectionFile, the four keys, DbUser).
-// Shows "Arquivo inválido" and changes nothing when the file cannot be read.
+// Shows "Arquivo inválido" and changes nothing when the file cannot be read or
+// holds no connection string.
 bool LoadConnectionFile(const QString& fileName);
 // Opens the session's one connection with ConnectionString; the error box on failure.
 bool OpenSessionDatabase();
@@ -106,6 +110,17 @@ struct StartParameters {
     QString output;            // --help or --version: the text to print, nothing to start
 };
 StartParameters parseStartParameters(const QStringList& arguments);
+
+// Names the program to Qt (name and version; --help and --version need no more).
+void describeProgram();
+// Loads Qt's own texts (standard buttons, file and print dialogs) in Brazilian
+// Portuguese: qtbase_pt_BR.qm from Qt's translations folder. False when missing.
+bool loadQtTranslations();
+// What the program sets on the running application before its first window:
+// describeProgram, the program locale, Qt's Portuguese texts and Enter pressing
+// the focused button. The display name is left unset: Qt would append it to
+// every window title, which already names the program where it should.
+void prepareApplication();
 
 // The program's entry. Shows the sign-in window, or, with start parameters,
 // the main window for the given user and company. False when start-up stopped

@@ -8,14 +8,51 @@
 #include "support/MessageRecorder.h"
 
 #include <QFile>
+#include <QFileSystemModel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTreeView>
 #include <QImage>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace fin;
 using fin::test::MessageRecorder;
+
+namespace {
+
+// Limits the size of the files this process writes (writes beyond it fail with
+// EFBIG, as on a full disk) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
 
 class tst_editor : public QObject {
     Q_OBJECT
@@ -118,6 +155,41 @@ private slots:
         QVERIFY(rec.lastText().contains(QStringLiteral("Error #")));
     }
 
+    // A nearly full disk, as a file size limit on this process: a large file is
+    // written only in part, a small one is refused after its first bytes. Either
+    // way the old file stays whole and the error box gives the system's reason.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("routinesLength");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("short write") << 20000 << 4096;
+        QTest::newRow("small file refused") << 10 << 40;
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, routinesLength);
+        QFETCH(int, limit);
+        const QByteArray old = "Servidor de Dados SQL=ORACLE\r\nString de Conex\xE3o=DSN=VELHA\r\n";
+        const QString path = write(QStringLiteral("FULL.INI"), old);
+        SettingsEditor e;
+        QVERIFY(e.load(path));
+        MessageRecorder rec;
+        bool saved = true;
+        {
+            const FileSizeLimit full(limit);
+            saved = e.save(QStringLiteral("ORACLE"), QStringLiteral("DSN=NOVA"), QStringLiteral("."),
+                           QString(routinesLength, QLatin1Char('R')));
+        }
+        QVERIFY(!saved);
+        QCOMPARE(contentOf(path), old);
+        QCOMPARE(rec.count(), 1);
+        QVERIFY(rec.lastText().contains(QStringLiteral("Error #")));
+        QVERIFY(rec.lastText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))));   // the system's reason
+        QCOMPARE(e.values().connectionString, QStringLiteral("DSN=VELHA"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(m_tmp.path()).entryList({QStringLiteral("FULL.INI*")}, QDir::Files), QStringList{QStringLiteral("FULL.INI")});
+    }
+
     void windowReadsAndWrites()
     {
         const QString path = write(QStringLiteral("W.INI"),
@@ -142,6 +214,40 @@ private slots:
         w.openFolder(m_tmp.filePath(QStringLiteral("nao-existe")));
         QCOMPARE(rec.count(), 1);
         QVERIFY(rec.lastText().startsWith(QStringLiteral("Dispositivo não esta pronto: ")));
+    }
+
+    // The folder tree opens at the connections folder: expanded down to it, on it
+    // and showing it, also once the folders above it have filled and sorted in
+    // the background. It stops following once the user scrolls the tree.
+    void treeOpensAtTheConnectionsFolder()
+    {
+        QTemporaryDir deep;
+        const QString parent = deep.filePath(QStringLiteral("a/b"));
+        const QString folder = parent + QStringLiteral("/conexoes");
+        QVERIFY(QDir().mkpath(folder));
+        // Siblings sorted before it, enough to push it out of a freshly sorted view.
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(QDir().mkpath(parent + QStringLiteral("/aa%1").arg(i, 2, 10, QLatin1Char('0'))));
+        setConnectionsFolder(folder);
+        frmConfiguracao w;
+        auto* model = static_cast<QFileSystemModel*>(w.DirLocal->model());
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(loaded.contains(QVariantList{parent}));
+        QTest::qWait(100);   // the delayed sort of the loaded folders
+        const QModelIndex at = model->index(folder);
+        QCOMPARE(model->filePath(w.DirLocal->currentIndex()), folder);
+        for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
+            QVERIFY2(w.DirLocal->isExpanded(up), qPrintable(model->filePath(up)));
+        QVERIFY(w.DirLocal->viewport()->rect().contains(w.DirLocal->visualRect(at)));
+        QCOMPARE(w.FileLocal->rootIndex().data(QFileSystemModel::FilePathRole).toString(), folder);
+
+        w.DirLocal->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        emit model->layoutChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.DirLocal->verticalScrollBar()->value(), 0);
+        setConnectionsFolder(QString());
     }
 
     void splashPicture()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace fin;
 using fin::test::MessageRecorder;
 
@@ -166,6 +168,60 @@ private slots:
             QSKIP("the folder stays writable (running as root)");
         QVERIFY(!error.isEmpty());
         QCOMPARE(readConnectionFile(path)->connectionString, QStringLiteral("DSN=OLD"));
+    }
+
+    // Only a regular file of at most 1 MB that names a connection string is a
+    // connection: anything else is "Arquivo inválido" and the session stays as it was.
+    void unusableFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("device") << "/dev/zero" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("pipe") << "pipe" << false;   // opening it would wait for a writer
+        QTest::newRow("one byte over 1 MB") << "over" << false;
+        QTest::newRow("exactly 1 MB") << "limit" << true;
+        QTest::newRow("no connection-string key") << "nokey" << false;
+        QTest::newRow("empty connection string") << "emptyvalue" << false;
+        QTest::newRow("empty file") << "empty" << false;
+    }
+    void unusableFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, loads);
+        const QString name = kind + QStringLiteral(".INI");
+        QString path = m_tmp.filePath(name);
+        const QByteArray line = encodeCp1252(QStringLiteral("Servidor de Dados SQL=ORACLE\r\nString de Conexão=DSN=X\r\n"));
+        const auto sized = [&](qint64 size) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes = line;
+            bytes.append(QByteArray(size - bytes.size() - 2, 'x')).append("\r\n");
+            QCOMPARE(f.write(bytes), size);
+        };
+        if (kind.startsWith(u'/'))
+            path = kind;
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("over"))
+            sized(kMaxConnectionFileBytes + 1);
+        else if (kind == QLatin1String("limit"))
+            sized(kMaxConnectionFileBytes);
+        else if (kind == QLatin1String("nokey"))
+            writeRaw(name, "Servidor de Dados SQL=ORACLE\r\nSeparador Decimal=.\r\nString de Conexao=DSN=X\r\n");
+        else if (kind == QLatin1String("emptyvalue"))
+            writeRaw(name, encodeCp1252(QStringLiteral("Servidor de Dados SQL=ORACLE\r\nString de Conexão= \t\r\n")));
+        else
+            writeRaw(name, QByteArray());
+        session().ConnectionFile = QStringLiteral("ANTES.INI");
+        MessageRecorder rec;
+        QCOMPARE(LoadConnectionFile(path), loads);
+        QCOMPARE(rec.texts(), loads ? QStringList{} : QStringList{QStringLiteral("Arquivo inválido")});
+        QCOMPARE(session().ConnectionFile, loads ? path : QStringLiteral("ANTES.INI"));
+        if (loads)
+            QCOMPARE(session().ConnectionString, QStringLiteral("DSN=X"));
     }
 
     void connectionFilesOfTheFolder()

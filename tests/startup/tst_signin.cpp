@@ -345,6 +345,26 @@ private slots:
         QVERIFY(rec.texts().isEmpty());
     }
 
+    // Another connection writing: the version record says the row is locked.
+    void versionRecordUnderALock()
+    {
+        const int busy = Database::busyTimeoutMs();
+        Database::setBusyTimeoutMs(50);
+        TempDatabase t(QStringLiteral("ANA"), QStringLiteral("07"));
+        auto other = Database::open(t.connectionString());
+        Database::setBusyTimeoutMs(busy);
+        other->beginTrans();
+        other->execute(QStringLiteral("INSERT INTO DocNumero (CodigoEmp, Codigo, Numero) VALUES ('99', 'OUTRO', '1')"));
+        MessageRecorder rec;
+        RecordProgramVersion(programCode());
+        QCOMPARE(rec.count(), 2);
+        QCOMPARE(rec.texts().value(0), QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"));
+        QVERIFY(rec.texts().value(1).contains(QStringLiteral("Error #")));
+        other->rollback();
+        QVERIFY(!t.db().inTransaction());
+        QCOMPARE(t.count(QStringLiteral("DocNumero")), 0);
+    }
+
     void firstCompanyAndSessionParams()
     {
         QTemporaryDir folder;
