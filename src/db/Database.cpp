@@ -4,12 +4,14 @@
 #include "db/EmbeddedEngine.h"
 #include "db/LockErrors.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -99,7 +101,8 @@ namespace {
 
 struct Entry {
     QString key;
-    qsizetype start; // of the raw value, braces included
+    qsizetype keyStart; // of the key as written
+    qsizetype start;    // of the raw value, braces included
     qsizetype length;
 };
 
@@ -136,7 +139,7 @@ QList<Entry> entries(const QString& cs)
         }
         const qsizetype stop = cs.indexOf(u';', end);
         end = stop < 0 ? n : stop;
-        out.append({cs.mid(i, eq - i).trimmed(), eq + 1, end - eq - 1});
+        out.append({cs.mid(i, eq - i).trimmed(), i, eq + 1, end - eq - 1});
         i = end + 1;
     }
     return out;
@@ -169,14 +172,79 @@ QString connectionStringValue(const QString& connectionString, const QString& ke
     return unbraced(rawValue(connectionString, key));
 }
 
+const QString kPasswordMask = QStringLiteral("****");
+
 QString maskPassword(const QString& connectionString)
 {
     QString out = connectionString;
     const QList<Entry> list = entries(connectionString);
     for (auto it = list.crbegin(); it != list.crend(); ++it)
         if (isPasswordKey(it->key))
-            out.replace(it->start, it->length, QStringLiteral("****"));
+            out.replace(it->start, it->length, kPasswordMask);
     return out;
+}
+
+QString unmaskPassword(const QString& edited, const QString& original)
+{
+    // The original's password values by key (folded) in the order they appear.
+    QHash<QString, QStringList> values;
+    for (const Entry& e : entries(original))
+        if (isPasswordKey(e.key))
+            values[e.key.toCaseFolded()].append(original.mid(e.start, e.length));
+    struct Restore {
+        qsizetype start;
+        qsizetype length;
+        QString value;
+    };
+    QList<Restore> restores;
+    QHash<QString, int> seen;
+    for (const Entry& e : entries(edited)) {
+        if (!isPasswordKey(e.key))
+            continue;
+        const QString key = e.key.toCaseFolded();
+        const int occurrence = seen[key]++;
+        const QStringList& real = values[key];
+        if (occurrence < real.size() && QStringView(edited).mid(e.start, e.length).trimmed() == kPasswordMask)
+            restores.append({e.start, e.length, real.at(occurrence)});
+    }
+    QString out = edited;
+    for (auto it = restores.crbegin(); it != restores.crend(); ++it) // from the end: earlier positions stay valid
+        out.replace(it->start, it->length, it->value);
+    return out;
+}
+
+QString Database::odbcDatabaseName(const QString& connectionString)
+{
+    const QString& cs = connectionString;
+    const auto startsWithKey = [&](const QList<Entry>& list, const char* key) {
+        return !list.isEmpty() && list.first().key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0 &&
+               cs.left(list.first().start).trimmed().size() == qsizetype(qstrlen(key)) + 1;
+    };
+    const QList<Entry> list = entries(cs);
+    if (cs.contains(u".dsn", Qt::CaseInsensitive)) {
+        if (startsWithKey(list, "FILEDSN"))
+            return cs.mid(list.first().start);
+        throw DbError({0, QStringLiteral("String de conexão não suportada pelo ODBC: \".dsn\" só pode aparecer "
+                                         "no valor de FILEDSN=, como primeira entrada."),
+                       QStringLiteral("ODBC")});
+    }
+    if (cs.contains(u"DRIVER=", Qt::CaseInsensitive) || cs.contains(u"SERVER=", Qt::CaseInsensitive))
+        return cs;
+    const auto dsn = std::find_if(list.cbegin(), list.cend(), [](const Entry& e) {
+        return e.key.compare(u"DSN", Qt::CaseInsensitive) == 0;
+    });
+    if (dsn == list.cend())
+        return cs; // a bare data source name, QODBC's own form
+    if (dsn == list.cbegin() && startsWithKey(list, "DSN"))
+        return cs.mid(dsn->start);
+    // DSN= later in the string (or written with blanks): its entry first, the others in their order.
+    QString rest;
+    for (const Entry& e : list) {
+        if (&e == &*dsn)
+            continue;
+        rest += u';' + cs.mid(e.keyStart, e.start + e.length - e.keyStart);
+    }
+    return cs.mid(dsn->start, dsn->length) + rest;
 }
 
 // ---------------------------------------------------------------- errors
@@ -292,6 +360,13 @@ struct Recordset::Impl {
     bool hasRow = false;
     bool firstPending = true;
     mutable std::vector<QByteArray> converted; // utf8() of fields not held as UTF-8 text, by index
+    // ODBC to an SQLite file: its date columns hold day numbers, which the
+    // driver cannot turn into the timestamps it announces for them (it gives
+    // NULL). Those columns are read as the driver's text of the stored value,
+    // once per row, straight from the statement handle.
+    SQLHANDLE odbcStmt = nullptr;
+    std::vector<bool> storedAsText;             // by index: read as the stored text
+    mutable std::vector<std::optional<QString>> storedText; // this row's text; nullopt: not read yet
 
     Impl(sqlite3_stmt* st, EmbeddedConnection* conn) : stmt(st), owner(conn)
     {
@@ -312,8 +387,62 @@ struct Recordset::Impl {
         const QSqlRecord rec = query->record();
         for (int i = 0; i < rec.count(); ++i)
             names.append(rec.fieldName(i));
+        if (sqlite) {
+            const QVariant h = query->result() ? query->result()->handle() : QVariant();
+            if (h.metaType() == QMetaType::fromType<SQLHANDLE>())
+                odbcStmt = *static_cast<const SQLHANDLE*>(h.constData());
+            for (int i = 0; i < rec.count(); ++i) {
+                const int type = rec.field(i).metaType().id();
+                storedAsText.push_back(odbcStmt && (type == QMetaType::QDateTime || type == QMetaType::QDate ||
+                                                    type == QMetaType::QTime));
+            }
+            storedText.resize(storedAsText.size());
+        }
         index();
         fetch();
+    }
+
+    bool readsStoredText(int i) const { return i >= 0 && size_t(i) < storedAsText.size() && storedAsText[size_t(i)]; }
+
+    // The stored value of a date column as the driver's text (a day number, or
+    // a date text written by another program); a null QString for NULL.
+    const QString& stored(int i) const
+    {
+        std::optional<QString>& kept = storedText[size_t(i)];
+        if (kept)
+            return *kept;
+        QByteArray bytes;
+        bool null = true;
+        char buffer[128];
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN r = SQLGetData(odbcStmt, SQLUSMALLINT(i + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+            if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA)
+                break;
+            const qsizetype got = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer)
+                                      ? qsizetype(sizeof buffer) - 1
+                                      : qsizetype(indicator);
+            bytes.append(buffer, got);
+            null = false;
+            if (r == SQL_SUCCESS)
+                break;
+        }
+        kept = null ? QString() : QString::fromUtf8(bytes);
+        return *kept;
+    }
+
+    // The stored text as the embedded engine gives the same value: a number as a number.
+    QVariant storedValue(int i) const
+    {
+        const QString& t = stored(i);
+        if (t.isNull())
+            return {};
+        bool ok = false;
+        const qlonglong whole = t.toLongLong(&ok);
+        if (ok)
+            return QVariant(whole);
+        const double number = t.toDouble(&ok);
+        return ok ? QVariant(number) : QVariant(t);
     }
 
     ~Impl() { release(); }
@@ -339,6 +468,7 @@ struct Recordset::Impl {
     void fetch()
     {
         if (query) {
+            std::fill(storedText.begin(), storedText.end(), std::nullopt);
             hasRow = query->next();
             if (!hasRow && query->lastError().type() != QSqlError::NoError)
                 throw dbError(query->lastError(), engine, sqlite, {}, &*query);
@@ -420,16 +550,25 @@ int Recordset::fieldIndex(const QString& name) const { return d ? d->byName.valu
 
 QVariant Recordset::value(int i) const
 {
+    if (d->readsStoredText(i))
+        return d->storedValue(i);
     return d->query ? d->query->value(i) : d->columnValue(i);
 }
 
 bool Recordset::isNull(int i) const
 {
+    if (d->readsStoredText(i))
+        return d->stored(i).isNull();
     return d->query ? d->query->isNull(i) : Impl::typeOf(d->cell(i)) == SQLITE_NULL;
 }
 
 QString Recordset::text(int i) const
 {
+    if (d->readsStoredText(i)) {
+        const QVariant v = d->storedValue(i);
+        return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                               : v.toString();
+    }
     if (d->query)
         return d->query->value(i).toString();
     sqlite3_value* v = d->cell(i);
@@ -463,6 +602,8 @@ QUtf8StringView Recordset::utf8(int i) const
 double Recordset::number(int i) const
 {
     // NULL and unreadable text give 0.
+    if (d->readsStoredText(i))
+        return d->stored(i).toDouble();
     if (d->query)
         return d->query->value(i).toDouble();
     sqlite3_value* v = d->cell(i);
@@ -485,6 +626,8 @@ QDateTime Recordset::dateTime(int i) const
         default: return parseDateText(QString::fromUtf8(Impl::bytesOf(v)));
         }
     }
+    if (d->readsStoredText(i))
+        return parseDateText(d->stored(i));
     const QVariant v = d->query->value(i);
     if (v.isNull())
         return {};
@@ -512,7 +655,7 @@ std::optional<double> Recordset::daySerial(int i) const
         default: break;
         }
     } else {
-        const QVariant v = d->query->value(i);
+        const QVariant v = value(i);
         if (v.isNull())
             return std::nullopt;
         switch (v.typeId()) {
@@ -542,6 +685,23 @@ std::atomic<quint64> g_connectionSeq{0};
 bool isSqliteDriverName(const QString& driver)
 {
     return driver.contains(u"sqlite", Qt::CaseInsensitive);
+}
+
+// The server's product name as the ODBC connection reports it (SQL_DBMS_NAME);
+// empty when the driver does not say.
+QString odbcDbmsName(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return {};
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(h.constData());
+    if (!dbc)
+        return {};
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name - 1), &length)))
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(name));
 }
 
 // Binds one value on an embedded statement: dates as day serials; an invalid
@@ -682,7 +842,7 @@ Engine Database::engineFor(const QString& connectionString)
 void Database::setBusyTimeoutMs(int ms) { g_busyTimeoutMs = std::max(0, ms); }
 int Database::busyTimeoutMs() { return g_busyTimeoutMs; }
 
-std::unique_ptr<Database> Database::open(const QString& connectionString)
+std::unique_ptr<Database> Database::open(const QString& connectionString, OpenMode mode)
 {
     std::unique_ptr<Database> db(new Database);
     Impl& d = *db->d;
@@ -697,15 +857,20 @@ std::unique_ptr<Database> Database::open(const QString& connectionString)
         if (file.isEmpty())
             throw DbError({0, QStringLiteral("A conexão não indica o arquivo do banco de dados (Database=)."),
                            QStringLiteral("SQLite")});
+        // SQLite would create a missing file as an empty database: a mistyped
+        // path must not look like a database without rows.
+        if (mode == OpenMode::Existing && file != u":memory:" && !QFileInfo(file).isFile())
+            throw DbError({0, QStringLiteral("Arquivo de banco de dados não encontrado: %1").arg(file),
+                           QStringLiteral("SQLite")});
         d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.name);
         d.db.setDatabaseName(file);
         d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
     } else {
-        // Through the SQLite ODBC driver the statements need the same adaptation
-        // as on the embedded engine, and the Oracle functions as an extension.
-        d.sqlite = isSqliteDriverName(connectionStringValue(connectionString, QStringLiteral("Driver")));
+        // A string that names the SQLite ODBC driver gets the Oracle functions
+        // as an extension and our lock timeout, unless it sets them itself. A
+        // data source (DSN=) carries its own settings in odbc.ini.
         QString odbc = connectionString;
-        if (d.sqlite) {
+        if (isSqliteDriverName(connectionStringValue(connectionString, QStringLiteral("Driver")))) {
             const QString ext = embedded::oracleExtensionPath();
             if (!ext.isEmpty() && connectionStringValue(odbc, QStringLiteral("LoadExt")).isEmpty())
                 odbc += QStringLiteral(";LoadExt=") + ext;
@@ -713,7 +878,7 @@ std::unique_ptr<Database> Database::open(const QString& connectionString)
                 odbc += QStringLiteral(";Timeout=%1").arg(busyTimeoutMs());
         }
         d.db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d.name);
-        d.db.setDatabaseName(odbc);
+        d.db.setDatabaseName(odbcDatabaseName(odbc));
     }
     if (!d.db.isValid())
         throw DbError({0, QStringLiteral("Driver de banco de dados indisponível: %1").arg(d.db.driverName()),
@@ -727,6 +892,10 @@ std::unique_ptr<Database> Database::open(const QString& connectionString)
             throw DbError({0, QStringLiteral("O driver SQLite não expõe a conexão."), QStringLiteral("SQLite")});
         d.embedded.handle = *static_cast<sqlite3* const*>(handle.constData());
         embedded::configureConnection(d.embedded.handle, file != u":memory:", busyTimeoutMs());
+    } else {
+        // The statements need the embedded engine's adaptation wherever the
+        // server is SQLite, whichever driver or data source reached it.
+        d.sqlite = isSqliteDriverName(odbcDbmsName(d.db));
     }
     return db;
 }

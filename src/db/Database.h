@@ -78,10 +78,17 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Whether opening the embedded engine may create its file: only the demo
+// generator and test fixtures create databases; every other open needs an
+// existing file.
+enum class OpenMode { Existing, Create };
+
 class Database {
 public:
-    // Opens a connection. Throws DbError with the driver's message (never the password).
-    static std::unique_ptr<Database> open(const QString& connectionString);
+    // Opens a connection. Throws DbError with the driver's message (never the
+    // password). On the embedded engine a file that does not exist is refused
+    // with "Arquivo de banco de dados não encontrado: <path>" unless `mode` is Create.
+    static std::unique_ptr<Database> open(const QString& connectionString, OpenMode mode = OpenMode::Existing);
     ~Database();
 
     // The engine a connection string selects: Embedded when its Driver= value is
@@ -94,9 +101,19 @@ public:
 
     Engine engine() const;
     QString connectionString() const;
-    // True when the statements run on SQLite: the embedded engine, or ODBC through
-    // the SQLite ODBC driver. SYSDATE and GRANT are then adapted before they run.
+    // True when the statements run on SQLite: the embedded engine, or an ODBC
+    // connection whose server reports itself as SQLite (SQL_DBMS_NAME), however
+    // it was named (a driver, a DSN). SYSDATE and GRANT are then adapted before
+    // they run, and its date columns are read as day numbers.
     bool isSqliteTarget() const;
+
+    // The connection string as QODBC must be given it so that the driver manager
+    // receives `connectionString` as typed. QODBC passes a string holding
+    // "DRIVER=" or "SERVER=" unchanged and puts "DSN=" before any other (and
+    // "FILEDSN=" before one that mentions ".dsn"), so a string of the form
+    // "DSN=name;UID=...;PWD=..." goes without its leading "DSN=" (which QODBC
+    // writes back). A DSN entry that is not the first one is moved to the front.
+    static QString odbcDatabaseName(const QString& connectionString);
 
     // Runs a SELECT; binds are positional ("?").
     Recordset query(const QString& sql, const QVariantList& binds = {});
@@ -150,10 +167,19 @@ double toDaySerial(const QDateTime& dt);
 double toDaySerial(const QDate& d);
 QDateTime fromDaySerial(double serial);
 
-// Parses "Key=Value;Key=Value" (keys case-insensitive); braces around a value
-// ("Driver={SQLite3 ODBC Driver}") are removed. Empty when the key is absent.
+// Connection strings are "Key=Value;Key=Value" (keys case-insensitive); a value
+// in braces may hold ";" ("}}" inside is a literal brace; a brace left open
+// runs to the end). The three routines below read a string with one parser, so
+// that masking and unmasking always agree on where each value starts and ends.
+//
+// The value of the first entry of the key, its braces removed; empty when absent.
 QString connectionStringValue(const QString& connectionString, const QString& key);
 // The connection string with the values of PWD= and Password= (any case) replaced by "****".
 QString maskPassword(const QString& connectionString);
+// The edited form of a masked string with each password value still "****"
+// given back the value of the same key and occurrence (the first PWD=, the
+// second PWD=, ...) of the original, so that maskPassword() then
+// unmaskPassword() of an unchanged text gives the original string exactly.
+QString unmaskPassword(const QString& edited, const QString& original);
 
 } // namespace fin

@@ -10,6 +10,9 @@
 //   sysdate()            local current date-time as a serial, read once per
 //                        execution of a statement (the same for all its rows)
 //   NVL(a, b)
+//   LIKE                 case-sensitive, as Oracle's ("%", "_", ESCAPE); SQLite's
+//                        own ignores the case of A to Z
+//   UPPER(x), LOWER(x)   every letter folded, not only A to Z
 // Format elements: DD, MM, YYYY, YY, HH24, MI, SS; any other non-alphanumeric
 // character (and "quoted text") is a separator.
 //

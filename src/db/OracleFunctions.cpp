@@ -15,8 +15,11 @@ SQLITE_EXTENSION_INIT1
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QString>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace fin::embedded {
 namespace {
@@ -290,6 +293,109 @@ void nvl(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
 }
 
+// ---- LIKE, UPPER and LOWER as the Oracle family answers them
+
+// The code points of UTF-8 text; a malformed byte stands for itself.
+QList<char32_t> codePoints(const QByteArray& utf8)
+{
+    QList<char32_t> out;
+    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+        bool ok = end - p > extra;
+        for (int k = 1; ok && k <= extra; ++k) {
+            ok = (p[k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        out.append(ok ? cp : char32_t(c));
+        p += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+struct PatternItem {
+    enum Kind { AnyRun, AnyOne, Literal } kind;
+    char32_t cp;
+};
+
+// Matches text against a LIKE pattern: "%" any run of characters, "_" exactly
+// one, every other character itself with its case (Oracle's LIKE does not fold
+// case); the escape character makes the next one literal.
+bool likeMatch(const QList<PatternItem>& pattern, const QList<char32_t>& text)
+{
+    qsizetype p = 0, t = 0;
+    qsizetype runAt = -1, runText = 0; // the last "%" and where its run ends so far
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p].kind == PatternItem::AnyRun) {
+            runAt = p++;
+            runText = t;
+        } else if (p < pattern.size() && (pattern[p].kind == PatternItem::AnyOne || pattern[p].cp == text[t])) {
+            ++p;
+            ++t;
+        } else if (runAt >= 0) {
+            p = runAt + 1;
+            t = ++runText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p].kind == PatternItem::AnyRun)
+        ++p;
+    return p == pattern.size();
+}
+
+// like(pattern, text [, escape]): what "text LIKE pattern [ESCAPE escape]" calls.
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    std::optional<char32_t> escape;
+    if (argc == 3) {
+        const QList<char32_t> e = codePoints(textArg(argv[2]));
+        if (e.size() != 1) {
+            static const char msg[] = "ESCAPE expression must be a single character";
+            return sqlite3_result_error(ctx, msg, int(sizeof msg - 1));
+        }
+        escape = e.first();
+    }
+    QList<PatternItem> pattern;
+    const QList<char32_t> written = codePoints(textArg(argv[0]));
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char32_t c = written[i];
+        if (escape && c == *escape) {
+            if (++i == written.size()) // an escape with nothing after it matches nothing
+                return sqlite3_result_int(ctx, 0);
+            pattern.append({PatternItem::Literal, written[i]});
+        } else if (c == U'%') {
+            pattern.append({PatternItem::AnyRun, c});
+        } else if (c == U'_') {
+            pattern.append({PatternItem::AnyOne, c});
+        } else {
+            pattern.append({PatternItem::Literal, c});
+        }
+    }
+    sqlite3_result_int(ctx, likeMatch(pattern, codePoints(textArg(argv[1]))) ? 1 : 0);
+}
+
+// UPPER and LOWER over every letter, not only A to Z ("cotação" -> "COTAÇÃO").
+template <bool Upper>
+void changeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QByteArray text = textArg(argv[0]);
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii)
+        return resultText(ctx, Upper ? text.toUpper() : text.toLower());
+    const QString s = QString::fromUtf8(text);
+    resultText(ctx, (Upper ? s.toUpper() : s.toLower()).toUtf8());
+}
+
 } // namespace
 
 int registerOracleFunctions(sqlite3* db)
@@ -304,6 +410,10 @@ int registerOracleFunctions(sqlite3* db)
         {"MONTHS_BETWEEN", 2, monthsBetween, true},
         {"SYSDATE", 0, sysdate, false},
         {"NVL", 2, nvl, true},
+        {"LIKE", 2, like, true},
+        {"LIKE", 3, like, true},
+        {"UPPER", 1, changeCase<true>, true},
+        {"LOWER", 1, changeCase<false>, true},
     };
     for (const auto& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

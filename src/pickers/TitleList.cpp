@@ -213,10 +213,10 @@ TitleListTotals ComputeTitleTotals(const GridModel& model, TitleListKind kind, c
         if (model.isTotalRow(r))
             continue;
         const std::optional<double> factor =
-            ConvertCurrency(1.0, model.cellText(r, cMoeda).trimmed(), currency, cellDay(model, r, cEmissao));
+            ConversionFactor(model.cellText(r, cMoeda).trimmed(), currency, cellDay(model, r, cEmissao));
         if (!factor)
             continue;
-        const auto amount = [&](int column) { return column < 0 ? 0.0 : cellNumber(model, r, column) * *factor; };
+        const auto amount = [&](int column) { return column < 0 ? 0.0 : roundCents(cellNumber(model, r, column) * *factor); };
         const double valor = amount(cValor);
         TitleTotals t;
         t.bruto = valor;

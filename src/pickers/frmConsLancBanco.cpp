@@ -133,11 +133,11 @@ BankEntryTotals ComputeBankEntryTotals(const GridModel& model, const QString& cu
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.isTotalRow(r))
             continue;
-        const std::optional<double> factor = ConvertCurrency(1.0, model.cellText(r, bankcol::Moeda).trimmed(),
-                                                             currency, cellDay(model, r, bankcol::Data));
+        const std::optional<double> factor = ConversionFactor(model.cellText(r, bankcol::Moeda).trimmed(),
+                                                              currency, cellDay(model, r, bankcol::Data));
         if (!factor)
             continue;
-        double value = cellNumber(model, r, bankcol::Valor) * *factor;
+        double value = roundCents(cellNumber(model, r, bankcol::Valor) * *factor);
         const QString sign = model.hiddenValue(r, QStringLiteral("Sinal")).toString();
         if (sign == u"1") {
             t.entradas += value;

@@ -41,7 +41,7 @@ std::optional<double> AmountConverter::factor(const QString& source)
         return m_lastFactor;
     auto it = m_factors.constFind(source);
     if (it == m_factors.constEnd())
-        it = m_factors.insert(source, ConvertCurrency(1.0, source, m_currency, m_day));
+        it = m_factors.insert(source, ConversionFactor(source, m_currency, m_day));
     m_lastSource = source;
     m_lastFactor = *it;
     return m_lastFactor;
@@ -52,7 +52,7 @@ std::optional<double> AmountConverter::convert(double amount, const QString& sou
     const std::optional<double> f = factor(sourceCurrency);
     if (!f)
         return std::nullopt;
-    return *f == 1.0 ? amount : amount * *f;
+    return roundCents(*f == 1.0 ? amount : amount * *f);
 }
 
 // ---- row loop --------------------------------------------------------------------------

@@ -48,8 +48,8 @@ struct QueryContext {
 };
 
 // Conversion of a run's amounts into the screen's currency at the run's date:
-// ConvertCurrency once per source currency (its cache reports a missing rate
-// once per run), then one multiplication per amount.
+// ConversionFactor once per source currency (its cache reports a missing rate
+// once per run), then one multiplication per amount, rounded to its cents.
 class AmountConverter {
 public:
     AmountConverter(const QString& currency, const QDate& day);

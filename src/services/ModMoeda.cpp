@@ -1,5 +1,6 @@
 #include "services/ModMoeda.h"
 
+#include "db/Cents.h"
 #include "db/Schema.h"
 #include "platform/Messages.h"
 #include "services/ModSistema.h"
@@ -87,14 +88,24 @@ double GetExchangeRate(const QString& currency, const QString& yyyymmdd)
 std::optional<double> ConvertCurrency(double amount, const QString& source, const QString& target,
                                       const QString& yyyymmdd)
 {
+    if (source.trimmed() == target.trimmed())
+        return roundCents(amount);
+    const std::optional<double> factor = ConversionFactor(source, target, yyyymmdd);
+    if (!factor)
+        return std::nullopt;
+    return roundCents(amount * *factor);
+}
+
+std::optional<double> ConversionFactor(const QString& source, const QString& target, const QString& yyyymmdd)
+{
     const QString from = source.trimmed();
     const QString to = target.trimmed();
     if (from == to)
-        return amount;
+        return 1.0;
     const double sourceRate = GetExchangeRate(from, yyyymmdd);
     const double targetRate = GetExchangeRate(to, yyyymmdd);
     if (sourceRate > 0.0 && targetRate > 0.0)
-        return amount * sourceRate / targetRate;
+        return sourceRate / targetRate;
     // A missing (or unusable) rate: no value, never a division by zero.
     if (!cache().reported.contains(from + QLatin1Char('|') + to)) {
         cache().reported.insert(from + QLatin1Char('|') + to);

@@ -4,6 +4,8 @@
 // currencies. Rates are cached per run by currency and date, so a query that
 // converts many rows reads each rate once; a missing rate is reported once per
 // run and the amount it concerns stays out of every total.
+#include "db/Cents.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,13 +20,19 @@ bool CurrencyExists(const QString& code);
 double GetExchangeRate(const QString& currency, const QString& yyyymmdd = {});
 
 // The amount in the target currency at the date ("YYYYMMDD"): amount × rate of
-// the source ÷ rate of the target. Equal codes (trimmed) give the amount as it
-// is, without reading a rate. When a rate is missing (0) the conversion shows
-// "Erro na conversão de Moeda: " + source + " para " + target once per run and
-// pair of currencies, and gives no value: the caller lists the row and keeps
-// the amount out of its totals.
+// the source ÷ rate of the target, rounded to its cents (roundCents). Equal
+// codes (trimmed) give the amount itself (to its cents), without reading a rate. When a
+// rate is missing (0) the conversion shows "Erro na conversão de Moeda: " +
+// source + " para " + target once per run and pair of currencies, and gives no
+// value: the caller lists the row and keeps the amount out of its totals.
 std::optional<double> ConvertCurrency(double amount, const QString& source, const QString& target,
                                       const QString& yyyymmdd);
+
+// The factor ConvertCurrency multiplies by (rate of the source ÷ rate of the
+// target; 1 for equal codes), unrounded, with the same report of a missing
+// rate. For callers that convert many amounts of one currency: each product
+// is then rounded to its cents by the caller.
+std::optional<double> ConversionFactor(const QString& source, const QString& target, const QString& yyyymmdd);
 
 // Starts a new run: forgets the cached rates and the currencies already
 // reported. Query screens call it before each query.

@@ -30,38 +30,6 @@ namespace fin {
 namespace {
 constexpr const char* kHint = kHintProperty;
 const QString kSource = QStringLiteral("frmConfiguração");
-const QString kMask = QStringLiteral("****");
-
-// A password entry of a connection string: the separator before it, its key and
-// its value (a braced value may hold ";" and doubled "}}").
-const QRegularExpression& passwordEntry()
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)(\\s*(PWD|Password)\\s*=)(\\s*(?:\\{(?:[^}]|\\}\\})*\\}|[^;]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-// The edited field with each password value still shown as the mask replaced by
-// the real value of the same key, so that editing another part of the string does
-// not write the mask as the password.
-QString withRealPasswords(const QString& field, const QString& real)
-{
-    QHash<QString, QString> values;
-    for (auto it = passwordEntry().globalMatch(real); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        values.insert(m.captured(3).toLower(), m.captured(4));
-    }
-    QString out = field;
-    QList<QRegularExpressionMatch> masked;
-    for (auto it = passwordEntry().globalMatch(field); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(4).trimmed() == kMask && values.contains(m.captured(3).toLower()))
-            masked.prepend(m);
-    }
-    for (const QRegularExpressionMatch& m : masked)   // from the end: earlier positions stay valid
-        out.replace(m.capturedStart(4), m.capturedLength(4), values.value(m.captured(3).toLower()));
-    return out;
-}
 }
 
 // ---------------------------------------------------------------- logic
@@ -86,7 +54,7 @@ bool SettingsEditor::save(const QString& server, const QString& connectionField,
     ConnectionSettings next;
     next.serverKind = server;
     // The field shows the password masked: a password left as the mask keeps its real value.
-    next.connectionString = withRealPasswords(connectionField, m_values.connectionString);
+    next.connectionString = unmaskPassword(connectionField, m_values.connectionString);
     next.decimalSeparator = decimal.left(1);
     next.specificRoutines = routines;
     if (KeepPrintableChars(next.connectionString).trimmed().isEmpty()) {

@@ -1,7 +1,10 @@
 // The database layer on the embedded engine: connection strings, recordsets,
-// binds, transactions, locks between connections, the statement log.
+// binds, transactions, locks between connections, the statement log; the
+// rounding of amounts to their cents.
+#include "db/Cents.h"
 #include "db/Database.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,6 +87,136 @@ private slots:
         QFETCH(QString, connection);
         QFETCH(QString, masked);
         QCOMPARE(fin::maskPassword(connection), masked);
+    }
+
+    // Masking for display and unmasking on save read the string alike: an
+    // unchanged (masked) field saves the original text, malformed or not.
+    void unmaskRoundTrip_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::newRow("plain") << "DSN=FINDEMO;UID=consulta;PWD=secret";
+        QTest::newRow("open brace runs to the end") << "PWD={ab;UID=c";
+        QTest::newRow("text after the closing brace") << "PWD={a}b;c}";
+        QTest::newRow("repeated key") << "PWD=x;PWD=y";
+        QTest::newRow("PWD and Password") << "Password=p1;UID=u;pwd=p2";
+        QTest::newRow("braced with ; and }}") << "Pwd={se;gr}}edo};UID=u";
+        QTest::newRow("blanks around") << "UID=u; PWD = sec ret ;X=1";
+        QTest::newRow("empty password") << "PWD=;UID=u";
+        QTest::newRow("the mask itself") << "PWD=****;UID=u";
+        QTest::newRow("no password") << "Driver=SQLite3;Database=x.db";
+        QTest::newRow("key without value") << "UID=u;PWD;PWD=z";
+    }
+    void unmaskRoundTrip()
+    {
+        QFETCH(QString, connection);
+        const QString shown = fin::maskPassword(connection);
+        QCOMPARE(fin::unmaskPassword(shown, connection), connection);
+    }
+
+    void unmaskEdited_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("other entry changed") << "DSN=FIN;UID=u;PWD=secret" << "DSN=NOVO;UID=v;PWD=****"
+                                             << "DSN=NOVO;UID=v;PWD=secret";
+        QTest::newRow("new password typed") << "DSN=FIN;PWD=secret" << "DSN=FIN;PWD=outra" << "DSN=FIN;PWD=outra";
+        QTest::newRow("second of two retyped") << "PWD=x;PWD=y" << "PWD=****;PWD=z" << "PWD=x;PWD=z";
+        QTest::newRow("mask typed where there was none") << "DSN=FIN" << "DSN=FIN;PWD=****" << "DSN=FIN;PWD=****";
+        QTest::newRow("key case kept as edited") << "PWD={a;b}" << "pwd=****;UID=u" << "pwd={a;b};UID=u";
+    }
+    void unmaskEdited()
+    {
+        QFETCH(QString, original);
+        QFETCH(QString, edited);
+        QTEST(fin::unmaskPassword(edited, original), "saved");
+    }
+
+    // What QODBC must be handed so that the driver manager receives the string
+    // as typed: QODBC writes "DSN=" before any string without "DRIVER=" or
+    // "SERVER=", and "FILEDSN=" before one that mentions ".dsn".
+    void odbcDatabaseName_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("DSN first") << "DSN=FINDEMO;UID=consulta;PWD=secret" << "FINDEMO;UID=consulta;PWD=secret";
+        QTest::newRow("dsn in lower case") << "dsn=FINDEMO" << "FINDEMO";
+        QTest::newRow("braced DSN") << "DSN={Fin Demo};PWD={a;b}" << "{Fin Demo};PWD={a;b}";
+        QTest::newRow("DSN later") << "UID=consulta;DSN=FINDEMO;PWD=secret" << "FINDEMO;UID=consulta;PWD=secret";
+        QTest::newRow("driver string unchanged") << "Driver={FreeTDS};Server=s;UID=u;PWD=p"
+                                                 << "Driver={FreeTDS};Server=s;UID=u;PWD=p";
+        QTest::newRow("DSN with a server") << "DSN=X;SERVER=s" << "DSN=X;SERVER=s";
+        QTest::newRow("bare data source name") << "FINDEMO" << "FINDEMO";
+        QTest::newRow("file data source") << "FILEDSN=/etc/fin.dsn;PWD=p" << "/etc/fin.dsn;PWD=p";
+    }
+    void odbcDatabaseName()
+    {
+        QFETCH(QString, connection);
+        QTEST(Database::odbcDatabaseName(connection), "handed");
+    }
+
+    void odbcDatabaseNameRefusesWhatQodbcWouldRewrite()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::odbcDatabaseName(QStringLiteral("DSN=X;Database=/d/a.dsn")));
+    }
+
+    // Half away from zero on the decimal the value stands for (its 15
+    // significant digits), not on the binary double: 1.005 is stored as
+    // 1.00499999..., and 22579.10 - 0.005 adds up to 22579.0949999...
+    void roundCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("cents");
+        QTest::newRow("binary sum below x.xx5") << 22579.10 - 0.005 << 22579.10;
+        QTest::newRow("22579.095") << 22579.095 << 22579.10;
+        QTest::newRow("1.005") << 1.005 << 1.01;
+        QTest::newRow("2.675") << 2.675 << 2.68;
+        QTest::newRow("1.115") << 1.115 << 1.12;
+        QTest::newRow("0.125") << 0.125 << 0.13;
+        QTest::newRow("below half") << 8.3449999 << 8.34;
+        QTest::newRow("-1.005") << -1.005 << -1.01;
+        QTest::newRow("-2.675") << -2.675 << -2.68;
+        QTest::newRow("0.005") << 0.005 << 0.01;
+        QTest::newRow("-0.005") << -0.005 << -0.01;
+        QTest::newRow("0.0049") << 0.0049 << 0.0;
+        QTest::newRow("tiny") << 1e-20 << 0.0;
+        QTest::newRow("999999999999.995") << 999999999999.995 << 1000000000000.0;
+        QTest::newRow("-999999999999.995") << -999999999999.995 << -1000000000000.0;
+        QTest::newRow("999999999999.994") << 999999999999.994 << 999999999999.99;
+        QTest::newRow("whole cents kept") << 123.45 << 123.45;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("beyond the cents") << 12345678901234.5 << 12345678901234.5;
+    }
+    void roundCents()
+    {
+        QFETCH(double, value);
+        QFETCH(double, cents);
+        QCOMPARE(fin::roundCents(value), cents);
+    }
+
+    void roundCentsNeverGivesNegativeZero()
+    {
+        for (double v : {-0.004, -0.0, -1e-12})
+            QVERIFY2(!std::signbit(fin::roundCents(v)), qPrintable(QString::number(v)));
+    }
+
+    // Only the demo generator and the fixtures create databases: a mistyped
+    // file is reported, and no empty database is left in its place.
+    void missingFileIsNotCreated()
+    {
+        const QString file = dir.filePath(QStringLiteral("nao-existe.db"));
+        try {
+            Database::open(QStringLiteral("Driver=SQLite3;Database=") + file);
+            QFAIL("open succeeded");
+        } catch (const DbError& e) {
+            QCOMPARE(e.info().description, QStringLiteral("Arquivo de banco de dados não encontrado: ") + file);
+        }
+        QVERIFY(!QFile::exists(file));
+        auto created = Database::open(QStringLiteral("Driver=SQLite3;Database=") + file, OpenMode::Create);
+        created->execute(QStringLiteral("CREATE TABLE t (k INTEGER)"));
+        created.reset();
+        QVERIFY(QFile::exists(file));
+        QVERIFY(Database::open(QStringLiteral("Driver=SQLite3;Database=") + file));
     }
 
     void daySerials()
@@ -264,7 +397,7 @@ private slots:
     {
         Database::setBusyTimeoutMs(50);
         const QString cs = fileConnection(QStringLiteral("lock.db"));
-        auto first = Database::open(cs);
+        auto first = Database::open(cs, OpenMode::Create);
         auto second = Database::open(cs);
         Database::setBusyTimeoutMs(5000);
         first->execute(QStringLiteral("CREATE TABLE t (k INTEGER)"));

@@ -330,7 +330,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        auto db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath("dialect.db"));
+        auto db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath("dialect.db"), OpenMode::Create);
         // Codes are kept blank-padded to their width, as the suite's CHAR columns are.
         db->execute(QStringLiteral("CREATE TABLE T (Emissao REAL, Vencimento REAL, Nome CHAR(10), Valor REAL)"));
         const Dialect d("ORACLE");

@@ -1,7 +1,8 @@
-// The embedded engine: the Oracle functions by execution, the SYSDATE rewrite
-// and the GRANT rule.
+// The embedded engine: the Oracle functions by execution (LIKE and the case
+// functions included), the SYSDATE rewrite and the GRANT rule.
 #include "db/Database.h"
 #include "db/EmbeddedEngine.h"
+#include "OracleTextCases.h"
 
 #include <QtTest>
 
@@ -49,6 +50,15 @@ private slots:
     void initTestCase()
     {
         db = Database::open(QStringLiteral("Driver=SQLite3;Database=:memory:"));
+    }
+
+    void likeAndCase_data() { test::oracleTextCases(); }
+    void likeAndCase()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        Recordset rs = eval(expression);
+        QCOMPARE(rs.text(0), expected);
     }
 
     void toDate_data()

@@ -105,7 +105,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath("ledger.db"));
+        db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath("ledger.db"), OpenMode::Create);
         createSchema(*db);
         today = QDate::currentDate();
 

@@ -1,8 +1,13 @@
 // The ODBC path: QODBC over unixODBC with the SQLite ODBC driver on a fixture
-// file, with the Oracle functions loaded as an extension.
+// file, with the Oracle functions loaded as an extension; reached by driver
+// name and through a data source (DSN=) of an odbc.ini of the test's own.
+#include "OracleTextCases.h"
+#include "db/Cents.h"
 #include "db/Database.h"
 #include "db/EmbeddedEngine.h"
 #include "db/LockErrors.h"
+#include "db/Schema.h"
+#include "support/OdbcFixture.h"
 
 #include <QFile>
 #include <QSettings>
@@ -24,20 +29,36 @@ QString sqliteOdbcDriver(const QTemporaryDir& dir)
         if (system.value(group + QStringLiteral("/Driver")).toString().endsWith(QLatin1String(kLibrary)))
             return u'{' + group + u'}';
     }
-    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/", "/usr/lib/odbc/"}) {
-        const QString library = QLatin1String(folder) + QLatin1String(kLibrary);
-        if (!QFile::exists(library))
-            continue;
-        QFile ini(dir.filePath(QStringLiteral("odbcinst.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            return {};
-        ini.write("[SQLite3 ODBC Driver]\nDriver=" + library.toUtf8() + "\n");
-        ini.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
-        qputenv("ODBCINSTINI", "odbcinst.ini");
-        return QStringLiteral("{SQLite3 ODBC Driver}");
+    const QString library = test::sqliteOdbcLibrary();
+    if (library.isEmpty())
+        return {};
+    QFile ini(dir.filePath(QStringLiteral("odbcinst.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return {};
+    ini.write("[SQLite3 ODBC Driver]\nDriver=" + library.toUtf8() + "\n");
+    ini.close();
+    qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
+    qputenv("ODBCINSTINI", "odbcinst.ini");
+    return QStringLiteral("{SQLite3 ODBC Driver}");
+}
+
+// Every field of every row as the date accessors read it: NULL or not, the
+// date-time, the day serial to the second (the driver's text of a number has
+// 15 significant digits, the engine's double 17).
+QStringList dateReads(Recordset rs)
+{
+    QStringList out;
+    while (rs.next()) {
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const std::optional<double> serial = rs.daySerial(i);
+            out << QStringLiteral("%1|null %2|%3|%4")
+                       .arg(rs.fieldName(i).toUpper())
+                       .arg(rs.isNull(i))
+                       .arg(rs.dateTime(i).toString(Qt::ISODate),
+                            serial ? QString::number(std::llround(*serial * 86400)) : QStringLiteral("-"));
+        }
     }
-    return {};
+    return out;
 }
 
 } // namespace
@@ -48,6 +69,9 @@ class TestOdbc : public QObject {
     QTemporaryDir dir;
     QString driver;
     QString connection;
+    QString file;
+    // The README's form of a connection string: a data source, a user and a password.
+    const QString dataSource = QStringLiteral("DSN=FINDEMO;UID=consulta;PWD=secret");
 
     static int countRows(Database& db)
     {
@@ -62,10 +86,11 @@ private slots:
         driver = sqliteOdbcDriver(dir);
         QVERIFY2(!driver.isEmpty(), "the SQLite ODBC driver is not installed (scripts/setup installs it)");
         QVERIFY2(!embedded::oracleExtensionPath().isEmpty(), "the Oracle functions extension was not built");
-        const QString file = dir.filePath(QStringLiteral("fixture.db"));
+        file = dir.filePath(QStringLiteral("fixture.db"));
         connection = QStringLiteral("Driver=%1;Database=%2").arg(driver, file);
+        QVERIFY(test::writeSqliteDataSource(dir.path(), QStringLiteral("FINDEMO"), file));
 
-        auto db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + file);
+        auto db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + file, OpenMode::Create);
         db->execute(QStringLiteral("CREATE TABLE Empresa (Codigo CHAR(3))"));
         db->execute(QStringLiteral("INSERT INTO Empresa VALUES ('001'), ('002')"));
         db->execute(QStringLiteral("CREATE TABLE Parceiro (Codigo CHAR(6), Nome VARCHAR(40), Limite REAL, Cadastro REAL)"));
@@ -124,6 +149,101 @@ private slots:
         QCOMPARE(rs.text(0), QStringLiteral("29/02/2024"));
 
         QCOMPARE(db->execute(QStringLiteral("GRANT SELECT ON Parceiro TO PUBLIC")), 0);
+    }
+
+    // The string reaches the driver manager as typed (QODBC would otherwise
+    // make it "DSN=DSN=FINDEMO;..."), and the server is recognised as SQLite
+    // by what the connection reports, so SYSDATE and the functions work.
+    void dataSourceAsTyped_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::newRow("README form") << dataSource;
+        QTest::newRow("DSN not first") << "UID=consulta;DSN=FINDEMO;PWD=secret";
+        QTest::newRow("lower-case key") << "dsn=FINDEMO";
+    }
+    void dataSourceAsTyped()
+    {
+        QFETCH(QString, connection);
+        auto db = Database::open(connection);
+        QCOMPARE(db->engine(), Engine::Odbc);
+        QVERIFY(db->isSqliteTarget());
+        Recordset clock = db->query(QStringLiteral("SELECT  DISTINCT SYSDATE as Agora  FROM Empresa "));
+        QVERIFY(clock.next());
+        QCOMPARE(clock.dateTime(QStringLiteral("Agora")).date(), QDate::currentDate());
+        QCOMPARE(db->execute(QStringLiteral("GRANT SELECT ON Parceiro TO PUBLIC")), 0);
+    }
+
+    void unknownDataSourceFails()
+    {
+        try {
+            Database::open(QStringLiteral("DSN=NAOEXISTE;UID=consulta;PWD=Segredo#77"));
+            QFAIL("open succeeded");
+        } catch (const DbError& e) {
+            QVERIFY2(!e.info().description.contains(u"Segredo#77"), qPrintable(e.info().description));
+            QVERIFY2(!e.info().description.contains(u"DSN=DSN"), qPrintable(e.info().description));
+        }
+    }
+
+    // Dates of the real schema (DATETIME columns holding day numbers) read
+    // through ODBC exactly as on the embedded engine: the driver announces them
+    // as timestamps it cannot read.
+    void schemaDatesReadAsEmbedded()
+    {
+        const QString ledger = dir.filePath(QStringLiteral("ledger.db"));
+        {
+            auto db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + ledger, OpenMode::Create);
+            createSchema(*db);
+            const QVariantMap key{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
+                                  {"Serie", "1"}, {"Numero", "1001"}};
+            QVariantMap open = key, settled = key;
+            open.insert({{"Parcela", "01"}, {"Emissao", QDate(2024, 2, 29)}, {"Vencimento", QDate(2024, 3, 31)},
+                         {"Valor", 22579.1}, {"ValorOutroD", 0.005}});
+            settled.insert({{"Parcela", "02"}, {"Emissao", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))},
+                            {"Vencimento", QDate(1899, 12, 30)}, {"Recebimento", QDateTime(QDate(2024, 1, 2), QTime(8, 30))},
+                            {"Valor", 10.0}});
+            insertRow(*db, QStringLiteral("PARCELAR"), open);
+            insertRow(*db, QStringLiteral("PARCELAR"), settled);
+        }
+        const QString sql = QStringLiteral(
+            "SELECT Emissao, Vencimento, Recebimento, PARCELAR.Programada FROM PARCELAR ORDER BY Parcela");
+        auto embedded = Database::open(QStringLiteral("Driver=SQLite3;Database=") + ledger);
+        auto odbc = Database::open(QStringLiteral("Driver=%1;Database=%2").arg(driver, ledger));
+        const QStringList expected = dateReads(embedded->query(sql));
+        QCOMPARE(dateReads(odbc->query(sql)), expected);
+        // Date columns read after a later column, and arithmetic on them in the statement.
+        Recordset late = odbc->query(QStringLiteral(
+            "SELECT TRUNC(Vencimento - Emissao) AS Prazo, Parcela, Vencimento FROM PARCELAR ORDER BY Parcela"));
+        QVERIFY(late.next());
+        QCOMPARE(late.text(1), QStringLiteral("01"));
+        QCOMPARE(late.text(0), QStringLiteral("31"));
+        QCOMPARE(late.dateTime(2), QDate(2024, 3, 31).startOfDay());
+        // The reads are the dates themselves, not merely equal on both paths.
+        Recordset rs = odbc->query(sql);
+        QVERIFY(rs.next());
+        QCOMPARE(rs.dateTime(QStringLiteral("Emissao")), QDate(2024, 2, 29).startOfDay());
+        QVERIFY(rs.isNull(QStringLiteral("Recebimento")));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.dateTime(QStringLiteral("Recebimento")), QDateTime(QDate(2024, 1, 2), QTime(8, 30)));
+        QCOMPARE(rs.daySerial(rs.fieldIndex(QStringLiteral("Vencimento"))), std::optional<double>(0.0));
+
+        // An amount the engine holds as 22579.0949999... and the driver hands
+        // over as the text 22579.095 comes to the same cents on both paths.
+        const QString net = QStringLiteral("SELECT Valor - ValorOutroD FROM PARCELAR WHERE Parcela = '01'");
+        Recordset a = embedded->query(net), b = odbc->query(net);
+        QVERIFY(a.next() && b.next());
+        QCOMPARE(roundCents(a.number(0)), 22579.10);
+        QCOMPARE(roundCents(b.number(0)), 22579.10);
+    }
+
+    void likeAndCase_data() { test::oracleTextCases(); }
+    void likeAndCase()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        auto db = Database::open(connection);
+        Recordset rs = db->query(QStringLiteral("SELECT ") + expression + QStringLiteral(" AS v"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.text(0), expected);
     }
 
     void transactionRolledBack()

@@ -80,6 +80,32 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // The schema takes several quotations of a currency on one date; the
+    // lookup gives the highest of the latest date on or before the one asked.
+    void highestRateOfTheDayWins()
+    {
+        quote(QStringLiteral("USD"), QStringLiteral("20240215"), 5.1);
+        quote(QStringLiteral("USD"), QStringLiteral("20240215"), 4.95);
+        QCOMPARE(GetExchangeRate(QStringLiteral("USD"), QStringLiteral("20240220")), 5.1);
+        QCOMPARE(GetExchangeRate(QStringLiteral("USD"), QStringLiteral("20240215")), 5.1);
+        QCOMPARE(GetExchangeRate(QStringLiteral("USD")), 5.2);
+        QCOMPARE(*ConvertCurrency(10.0, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240215")), 51.0);
+    }
+
+    // A converted amount is rounded to its cents, half away from zero on its
+    // decimal value; the factor for many amounts is not.
+    void conversionRoundsToCents()
+    {
+        quote(QStringLiteral("EUR"), QStringLiteral("20240301"), 0.3);
+        QCOMPARE(*ConvertCurrency(0.35, QStringLiteral("R$"), QStringLiteral("EUR"), QStringLiteral("20240301")), 1.17);
+        QCOMPARE(*ConvertCurrency(-0.35, QStringLiteral("R$"), QStringLiteral("EUR"), QStringLiteral("20240301")), -1.17);
+        QCOMPARE(*ConvertCurrency(1.005, QStringLiteral("EUR"), QStringLiteral("EUR"), QString()), 1.01);
+        QCOMPARE(*ConvertCurrency(0.7, QStringLiteral("USD"), QStringLiteral("R$"), QStringLiteral("20240110")), 3.43);
+        const double factor = *ConversionFactor(QStringLiteral("R$"), QStringLiteral("EUR"), QStringLiteral("20240301"));
+        QCOMPARE(factor, 1.0 / 0.3);
+        QCOMPARE(*ConversionFactor(QStringLiteral("EUR"), QStringLiteral("EUR "), QString()), 1.0);
+    }
+
     void sameCurrencyReadsNoRate()
     {
         test::MessageRecorder messages;

@@ -19,7 +19,7 @@ private:
 
     void openEmbedded(const QString& path)
     {
-        session().setDatabase(Database::open(QStringLiteral("Driver=SQLite3;Database=") + path));
+        session().setDatabase(Database::open(QStringLiteral("Driver=SQLite3;Database=") + path, OpenMode::Create));
     }
 
 private slots:

@@ -14,7 +14,7 @@ QString embeddedConnection(const QString& path)
 
 } // namespace
 
-void openSessionOn(const QString& path, const QString& userId, const QString& companyCode)
+void openSessionOn(const QString& path, const QString& userId, const QString& companyCode, OpenMode mode)
 {
     resetSession();
     SessionParams& s = session();
@@ -23,7 +23,7 @@ void openSessionOn(const QString& path, const QString& userId, const QString& co
     s.DecimalSeparator = QStringLiteral(",");
     s.UserId = userId;
     s.CompanyCode = companyCode;
-    s.setDatabase(Database::open(s.ConnectionString));
+    s.setDatabase(Database::open(s.ConnectionString, mode));
 }
 
 TempDatabase::TempDatabase(const QString& userId, const QString& companyCode)
@@ -31,7 +31,7 @@ TempDatabase::TempDatabase(const QString& userId, const QString& companyCode)
     if (!m_dir.isValid())
         throw DbError({0, QStringLiteral("Pasta temporária indisponível"), QStringLiteral("Fixture")});
     m_path = m_dir.filePath(QStringLiteral("test.db"));
-    openSessionOn(m_path, userId, companyCode);
+    openSessionOn(m_path, userId, companyCode, OpenMode::Create);
     createSchema(db());
 }
 

@@ -12,7 +12,9 @@ namespace fin::test {
 
 // Opens the embedded database at `path` into fin::session() (after a reset):
 // ServerKind "ORACLE", ConnectionString "Driver=SQLite3;Database=<path>".
-void openSessionOn(const QString& path, const QString& userId, const QString& companyCode);
+// The file must exist unless `mode` is OpenMode::Create.
+void openSessionOn(const QString& path, const QString& userId, const QString& companyCode,
+                   OpenMode mode = OpenMode::Existing);
 
 // An embedded database in a temporary folder with every table and index,
 // opened into fin::session() (ServerKind "ORACLE", ConnectionString

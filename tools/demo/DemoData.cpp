@@ -949,7 +949,7 @@ Summary generate(const QString& path, const Options& options)
     removeFile(tmp);
     Summary summary;
     try {
-        std::unique_ptr<Database> db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + tmp);
+        std::unique_ptr<Database> db = Database::open(QStringLiteral("Driver=SQLite3;Database=") + tmp, OpenMode::Create);
         // A file under construction needs no crash safety: a failure removes it.
         db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         db->execute(QStringLiteral("PRAGMA synchronous = OFF"));

@@ -427,11 +427,13 @@ CREATE TABLE GRLAMOED (
     PRIMARY KEY (AMOED_CODIGO)
 );
 
+-- A currency may have several quotations on one date (the rate lookup takes
+-- the highest), so the rate is part of the key.
 CREATE TABLE GRLACOTA (
     ACOTA_MOEDA_COTA CHAR(5),
     ACOTA_DATA_COTA CHAR(8),
     ACOTA_VALOR_COTA NUMERIC(15,6),
-    PRIMARY KEY (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA)
+    PRIMARY KEY (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA)
 );
 
 -- Applications: contracts, projects and other cost objects (not per company).

@@ -1,5 +1,6 @@
 #include "queries/positions/PositionScreen.h"
 
+#include "db/Cents.h"
 #include "db/Schema.h"
 #include "pickers/LookupCatalogue.h"
 #include "platform/Grid.h"
@@ -573,8 +574,9 @@ void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
         f.currencyBytes.assign(currencyBytes.data(), size_t(currencyBytes.size()));
     }
     const QString& currency = f.currency;
-    const double gross = rs.number(f.bruto);
-    const double net = rs.number(f.liquido);
+    // Amounts to their cents as the servers' decimals give them (a sum of doubles may not).
+    const double gross = roundCents(rs.number(f.bruto));
+    const double net = roundCents(rs.number(f.liquido));
     const std::optional<double> g = fill.convert(gross, currency);
     const std::optional<double> n = fill.convert(net, currency);
     fill.setAmount(ColBruto, g);
