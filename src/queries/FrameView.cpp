@@ -165,6 +165,8 @@ ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
     m_logic->setWindow(this);
     m_hint->setObjectName(QString::fromUtf8(kHintLineName));
     m_hint->setFrameShape(QFrame::StyledPanel);
+    // A long hint is cut at the window's edge; it never widens the window.
+    m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* top = new QHBoxLayout;
     top->addLayout(m_panel);
     top->addLayout(m_side);

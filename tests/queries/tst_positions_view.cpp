@@ -177,8 +177,8 @@ private slots:
     void fieldsAndCaptionsHoldTheirValues()
     {
         QFETCH(bool, payable);
-        QWidget* w = payable ? static_cast<QWidget*>(open<frmConPagPos>()) : open<frmConRecPos>();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        PositionView* w = payable ? static_cast<PositionView*>(open<frmConPagPos>()) : open<frmConRecPos>();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
         for (QWidget* c : w->findChildren<QWidget*>()) {
             QFont f = c->font();
             f.setPointSizeF(f.pointSizeF() * 1.5);
@@ -188,10 +188,16 @@ private slots:
         QCoreApplication::processEvents();
         w->grab();   // lays out and paints every field
 
-        const ScreenDefinition& d = static_cast<PositionView*>(w)->logic().definition();
+        const ScreenDefinition& d = w->logic().definition();
+        // The grid's long hint does not widen the window.
+        const QSize minimum = w->minimumSize();
+        child<Grid>(w, "grdconsulta")->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->hintLine()->text(), hints::Grid);
+        QCOMPARE(w->minimumSize(), minimum);
+
         // A field shows its whole text when putting the cursor at either end
         // scrolls nothing: the field looks the same both ways.
-        child<Grid>(w, "grdconsulta")->setFocus();
         QStringList cut;
         const auto showsWhole = [&](const QString& name, const QString& text) {
             auto* edit = child<QLineEdit>(w, name);
