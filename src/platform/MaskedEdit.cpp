@@ -1,8 +1,51 @@
 #include "platform/MaskedEdit.h"
 
+#include <algorithm>
+
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace fin {
+
+namespace {
+
+bool isControl(QChar c)
+{
+    const QChar::Category k = c.category();
+    return k == QChar::Other_Control || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+QString WithoutControlCharacters(const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isControl(c))
+            out += c;
+    return out;
+}
+
+QValidator::State PlainTextValidator::validate(QString& input, int& pos) const
+{
+    if (std::none_of(input.cbegin(), input.cend(), isControl))
+        return Acceptable;
+    QString kept;
+    int newPos = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (!isControl(input.at(i)))
+            kept += input.at(i);
+        else if (i < pos)
+            --newPos;
+    }
+    input = kept;
+    pos = qMax(newPos, 0);
+    return Acceptable;
+}
 
 QString toQtInputMask(const QString& mask)
 {
@@ -35,9 +78,12 @@ QString toQtInputMask(const QString& mask)
     return out + QStringLiteral("; ");
 }
 
-MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) {}
+MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new PlainTextValidator(this));
+}
 
-MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent)
+MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : MaskedEdit(parent)
 {
     setMask(mask);
 }
@@ -96,6 +142,69 @@ QDate MaskedEdit::date() const
 void MaskedEdit::setDate(const QDate& date)
 {
     setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void MaskedEdit::fitToContent(const QStringList& samples)
+{
+    m_samples = samples;
+    m_fitted = true;
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QStringList MaskedEdit::contentSamples() const
+{
+    if (!m_fitted)
+        return {};
+    return m_samples.isEmpty() ? QStringList{widestMaskText()} : m_samples;
+}
+
+QString MaskedEdit::widestMaskText() const
+{
+    QString out;
+    for (qsizetype i = 0; i < m_mask.size(); ++i) {
+        const QChar c = m_mask.at(i);
+        switch (c.unicode()) {
+        case '#': case '9': out += u'0'; break;
+        case '?': case 'A': case 'a': case '&': case 'C': out += u'W'; break;
+        case '>': case '<': break;
+        case '\\':
+            if (++i < m_mask.size())
+                out += m_mask.at(i);
+            break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QSize MaskedEdit::sizeHint() const
+{
+    const QSize base = QLineEdit::sizeHint();
+    const QStringList samples = contentSamples();
+    if (samples.isEmpty())
+        return base;
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    int widest = 0;
+    for (const QString& sample : samples)
+        widest = qMax(widest, fm.horizontalAdvance(sample));
+    const QMargins margins = textMargins();
+    // The text, QLineEdit's two pixels either side of it, the text margins, and
+    // half a character of room for the cursor after the last one.
+    const int text = widest + 4 + margins.left() + margins.right()
+                     + fm.horizontalAdvance(u'W') / 2 + 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int width = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, fm.height()), this).width();
+    return {width, base.height()};
+}
+
+QSize MaskedEdit::minimumSizeHint() const
+{
+    if (!m_fitted)
+        return QLineEdit::minimumSizeHint();
+    return {sizeHint().width(), QLineEdit::minimumSizeHint().height()};
 }
 
 } // namespace fin

@@ -1,10 +1,13 @@
 #include "queries/FrameParams.h"
 
 #include "db/Schema.h"
+#include "platform/MaskedEdit.h"
 #include "services/ModConverte.h"
 #include "services/ModMoeda.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
+
+#include <algorithm>
 
 namespace fin {
 
@@ -28,6 +31,15 @@ RangePair RangePair::standard(const QString& stem, const QString& caption, int w
     p.message = message;
     p.printLabel = printLabel;
     return p;
+}
+
+QString RangeCode(const RangePair& pair, const QString& typed)
+{
+    QString code = NormalizeInput(WithoutControlCharacters(typed), pair.code);
+    if (pair.zeroFill && !code.isEmpty() && code.size() < pair.width
+        && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        code = code.rightJustified(pair.width, u'0');
+    return code;
 }
 
 namespace ranges {
@@ -67,6 +79,7 @@ RangePair partnerCode(const QString& message)
                                       QStringLiteral("Informe o código da Empresa Final. F2 - Consulta Empresas"));
     p.lowerDefault = QStringLiteral("00000");
     p.upperDefault = OpenRangeDefaults(5, true);
+    p.zeroFill = true;
     return p;
 }
 
@@ -100,10 +113,13 @@ RangePair category(const QString& message)
 
 RangePair bank(const QString& message)
 {
-    return RangePair::standard(QStringLiteral("Banco"), QStringLiteral("Banco"), 3, message,
-                               QStringLiteral("Informe o Número do Banco inicial. F2 - Consulta Bancos."),
-                               QStringLiteral("Informe o Número do Banco final. F2 - Consulta Bancos."),
-                               QStringLiteral("BANCO    DE: "));
+    // Bank numbers are compared in the form "000".
+    RangePair p = RangePair::standard(QStringLiteral("Banco"), QStringLiteral("Banco"), 3, message,
+                                      QStringLiteral("Informe o Número do Banco inicial. F2 - Consulta Bancos."),
+                                      QStringLiteral("Informe o Número do Banco final. F2 - Consulta Bancos."),
+                                      QStringLiteral("BANCO    DE: "));
+    p.zeroFill = true;
+    return p;
 }
 
 RangePair agency(const QString& message)
@@ -301,7 +317,7 @@ void ScreenParams::setText(const QString& field, const QString& value)
 
 QString ScreenParams::code(const QString& field, bool asCode) const
 {
-    return NormalizeInput(text(field), asCode);
+    return NormalizeInput(WithoutControlCharacters(text(field)), asCode);
 }
 
 QDate ScreenParams::date(const QString& field) const
@@ -365,7 +381,7 @@ namespace {
 
 QString checkRange(const RangePair& r, const ScreenParams& p)
 {
-    return p.code(r.lowerField, r.code) > p.code(r.upperField, r.code) ? r.message : QString();
+    return RangeCode(r, p.text(r.lowerField)) > RangeCode(r, p.text(r.upperField)) ? r.message : QString();
 }
 
 QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const ScreenParams& p)
@@ -375,8 +391,8 @@ QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const S
         const RangePair* r = d.range(stem);
         if (!r)
             continue;
-        lower += padCode(p.code(r->lowerField, r->code), r->width);
-        upper += padCode(p.code(r->upperField, r->code), r->width);
+        lower += padCode(RangeCode(*r, p.text(r->lowerField)), r->width);
+        upper += padCode(RangeCode(*r, p.text(r->upperField)), r->width);
     }
     return lower > upper ? step.message : QString();
 }
@@ -475,13 +491,13 @@ QString PeriodCondition(const ScreenDefinition& d, const ScreenParams& p, const 
 QString RangeLower(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
 {
     const RangePair* r = d.range(stem);
-    return r ? p.code(r->lowerField, r->code) : QString();
+    return r ? RangeCode(*r, p.text(r->lowerField)) : QString();
 }
 
 QString RangeUpper(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
 {
     const RangePair* r = d.range(stem);
-    return r ? p.code(r->upperField, r->code) : QString();
+    return r ? RangeCode(*r, p.text(r->upperField)) : QString();
 }
 
 QString RangeSql(const ScreenDefinition& d, const ScreenParams& p, const QString& stem, const QString& column,

@@ -41,6 +41,10 @@ struct RangePair {
     QString message;          // check failure; empty: the pair is not checked on its own
     QString printLabel;       // "UNIDADE   DE: "; empty: no printed line
     bool code = true;         // normalised as a code (trimmed, upper-cased)
+    // Codes stored with leading zeros ("00012", bank "001"): a digit-only entry
+    // shorter than the width is filled with zeros on the left before it is
+    // shown, checked or compared; any other entry is blank-padded.
+    bool zeroFill = false;
 
     // A pair named txt<stem>Inicial / txt<stem>Final, upper start OpenRangeDefaults(width).
     static RangePair standard(const QString& stem, const QString& caption, int width, const QString& message,
@@ -48,8 +52,14 @@ struct RangePair {
                               const QString& printLabel = {});
 };
 
+// A typed bound of a pair as the checks, statements and the field itself use
+// it: NormalizeInput, then, for a pair with zeroFill, a digit-only entry
+// shorter than the width filled with zeros on the left ("12" -> "00012").
+QString RangeCode(const RangePair& pair, const QString& typed);
+
 // The frame's standard pairs: widths, defaults and hints as every screen has
-// them; `message` is the screen's wording of the check.
+// them; `message` is the screen's wording of the check. The partner code and
+// bank pairs fill digit-only entries with zeros.
 namespace ranges {
 RangePair unit(const QString& message);                              // txtUnidadeInicial/Final, 8
 // Partner type (1, "C" to `upperType`) and code (5, "00000" to "99999").
@@ -231,7 +241,8 @@ class ScreenParams {
 public:
     QString text(const QString& field) const;
     void setText(const QString& field, const QString& value);
-    // NormalizeInput of the text (trimmed; upper-cased unless `code` is false).
+    // NormalizeInput of the text (trimmed; upper-cased unless `code` is false),
+    // without control characters, which no statement literal may carry.
     QString code(const QString& field, bool asCode = true) const;
     QDate date(const QString& field) const;           // invalid when blank or not a date
 
@@ -266,7 +277,7 @@ QString PeriodCondition(const ScreenDefinition& definition, const ScreenParams& 
 // width): an empty lower bound or an upper one at its open default adds nothing.
 QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem,
                  const QString& column, const Dialect& dialect);
-// The lower and upper typed values of a pair, normalised.
+// The lower and upper typed values of a pair, normalised (RangeCode).
 QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 

@@ -6,24 +6,32 @@
 #include "queries/QueryScreen.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModConverte.h"
+#include "services/ModFormata.h"
 #include "services/ModGrid.h"
 #include "services/ModHelp.h"
 #include "services/ModMoeda.h"
 #include "services/ModSistema.h"
 #include "services/ModSistemaPrint.h"
+#include "services/SessionParams.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fin {
@@ -35,23 +43,90 @@ QString indexed(const QString& name, int i)
     return name + u'(' + QString::number(i) + u')';
 }
 
-// A field as wide as the code it holds (plus room for the frame), never wider.
-void fitToWidth(QLineEdit* edit, int characters)
+// A text field of the panel, sized for the widest of its start values and the
+// open bound of its width. Every field refuses control characters.
+MaskedEdit* lineEdit(QWidget* parent, const QString& name, int width, QStringList samples = {})
 {
-    const int advance = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
-    edit->setMaximumWidth(advance * (characters + 1) + 20);
-}
-
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int width)
-{
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new MaskedEdit(parent);
     edit->setObjectName(name);
     if (width > 0) {
         edit->setMaxLength(width);
-        fitToWidth(edit, width);
+        samples << OpenRangeDefaults(width);
     }
+    samples.removeAll(QString());
+    if (!samples.isEmpty())
+        edit->fitToContent(samples);
     return edit;
 }
+
+// A grand total: never narrower than the widest amount its mask writes (with
+// a sign and one more group of thousands), in whatever font it has now.
+class TotalLabel : public QLabel {
+public:
+    TotalLabel(const QString& mask, QWidget* parent)
+        : QLabel(parent), m_sample(FormatNumber(-999999999999.99, mask))
+    {
+    }
+
+    QSize minimumSizeHint() const override { return widened(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return widened(QLabel::sizeHint()); }
+
+private:
+    QSize widened(QSize size) const
+    {
+        const QFontMetrics fm = fontMetrics();
+        // The frame, the margins and the indent QLabel keeps inside a frame.
+        const int needed = fm.horizontalAdvance(m_sample) + 2 * (frameWidth() + margin())
+                           + (indent() >= 0 ? indent() : fm.horizontalAdvance(u'x') / 2) * 2 + 2;
+        size.setWidth(qMax(size.width(), needed));
+        return size;
+    }
+
+    QString m_sample;
+};
+
+// Cells as the model paints them (row colours and text colours kept) and the
+// current row framed as a whole in the highlight colour, so that the row the
+// keyboard is on shows on coloured rows without changing any text colour.
+class CurrentRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        if (!view || !index.isValid() || view->currentIndex().row() != index.row())
+            return;
+        const QColor colour = option.palette.color(QPalette::Active, QPalette::Highlight);
+        const QRect r = option.rect;
+        constexpr int kLine = 2;
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), kLine), colour);
+        painter->fillRect(QRect(r.left(), r.bottom() - kLine + 1, r.width(), kLine), colour);
+        const QHeaderView* header = view->horizontalHeader();
+        const int visual = header->visualIndex(index.column());
+        if (visual == firstShown(header))
+            painter->fillRect(QRect(r.left(), r.top(), kLine, r.height()), colour);
+        if (visual == lastShown(header))
+            painter->fillRect(QRect(r.right() - kLine + 1, r.top(), kLine, r.height()), colour);
+    }
+
+private:
+    static int firstShown(const QHeaderView* header)
+    {
+        for (int v = 0; v < header->count(); ++v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                return v;
+        return -1;
+    }
+    static int lastShown(const QHeaderView* header)
+    {
+        for (int v = header->count() - 1; v >= 0; --v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                return v;
+        return -1;
+    }
+};
 
 // Options of a group in rows of at most three, so that the side column stays narrow.
 void addToOptionGrid(QGridLayout* layout, QWidget* option, int i)
@@ -89,6 +164,8 @@ ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
     m_logic->setWindow(this);
     m_hint->setObjectName(QString::fromUtf8(kHintLineName));
     m_hint->setFrameShape(QFrame::StyledPanel);
+    // A long hint is cut at the window's edge; it never widens the window.
+    m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* top = new QHBoxLayout;
     top->addLayout(m_panel);
     top->addLayout(m_side);
@@ -98,6 +175,9 @@ ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
     m_main->addLayout(top);
     m_main->addLayout(m_buttons);
     m_main->addWidget(m_hint);
+    // The window is never made smaller than its fields and captions need,
+    // whatever frame or rescaling sizes it.
+    m_main->setSizeConstraint(QLayout::SetMinimumSize);
     m_buttons->addStretch(1);
     buildPanel();
     m_side->addStretch(1);
@@ -116,11 +196,16 @@ void ScreenView::buildPanel()
     const auto put = [this](QWidget* w, const QString& name, const QString& hint) {
         m_fields.insert(name, w);
         m_hints.insert(w, hint);
+        if (!m_firstField)
+            m_firstField = w;
         watch(w);
     };
     for (const RangePair& r : d.ranges) {
-        QLineEdit* lower = lineEdit(this, r.lowerField, r.width);
-        QLineEdit* upper = lineEdit(this, r.upperField, r.width);
+        const QStringList starts{r.lowerDefault, r.upperDefault};
+        QLineEdit* lower = lineEdit(this, r.lowerField, r.width, starts);
+        QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
+        m_rangeOf.insert(lower, r.stem);
+        m_rangeOf.insert(upper, r.stem);
         m_panel->addWidget(new QLabel(r.caption, this), row, 0);
         m_panel->addWidget(lower, row, 1);
         m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
@@ -130,7 +215,7 @@ void ScreenView::buildPanel()
         ++row;
     }
     if (d.currency) {
-        QLineEdit* edit = lineEdit(this, d.currency->field, 5);
+        QLineEdit* edit = lineEdit(this, d.currency->field, 5, {session().DefaultCurrency.trimmed()});
         m_panel->addWidget(new QLabel(d.currency->caption, this), row, 0);
         m_panel->addWidget(edit, row, 1);
         put(edit, d.currency->field, d.currency->hint);
@@ -163,8 +248,8 @@ void ScreenView::buildPanel()
         auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
         lower->setObjectName(p.lowerField);
         upper->setObjectName(p.upperField);
-        fitToWidth(lower, 10);
-        fitToWidth(upper, 10);
+        lower->fitToContent();
+        upper->fitToContent();
         m_panel->addWidget(m_basisLabel, row, 0);
         m_panel->addWidget(lower, row, 1);
         m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
@@ -205,7 +290,7 @@ void ScreenView::buildPanel()
         m_side->addWidget(frame);
     }
     for (const TextParam& t : d.texts) {
-        QLineEdit* edit = lineEdit(this, t.field, t.width);
+        QLineEdit* edit = lineEdit(this, t.field, t.width, {t.defaultValue});
         m_panel->addWidget(new QLabel(t.caption, this), row, 0);
         m_panel->addWidget(edit, row, 1, 1, 3);
         put(edit, t.field, t.hint);
@@ -216,6 +301,9 @@ void ScreenView::buildPanel()
 void ScreenView::watch(QWidget* widget)
 {
     widget->installEventFilter(this);
+    // A screen's own text field refuses control characters as the frame's do.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->validator())
+        edit->setValidator(new PlainTextValidator(edit));
 }
 
 QWidget* ScreenView::field(const QString& name) const
@@ -375,20 +463,45 @@ bool ScreenView::handleKey(int key)
     }
 }
 
-// A field leaving with a value it cannot hold says so at once; blanks are
-// left to the checks of the run.
+// A code of a pair that fills with zeros shows its filled value once left.
+// A field leaving with a value it cannot hold says so at once and takes the
+// focus back with its text selected; blanks are left to the checks of the
+// run, and so is a field left for "&Limpar" or "&Fim".
 void ScreenView::checkOnLeave(QWidget* widget)
 {
     const ScreenDefinition& d = m_logic->definition();
+    if (const RangePair* r = d.range(m_rangeOf.value(widget)); r && r->zeroFill) {
+        const QString typed = widgetText(widget);
+        const QString filled = RangeCode(*r, typed);
+        if (filled != NormalizeInput(typed, r->code))
+            setWidgetText(widget, filled);
+        return;
+    }
     const QString text = NormalizeInput(widgetText(widget));
     if (text.isEmpty())
         return;
+    if (const QWidget* next = QApplication::focusWidget();
+        next && (next->objectName() == QLatin1String("cmdLimpar") || next->objectName() == QLatin1String("cmdFim")))
+        return;
+    QString message;
     if (d.period && (widget == field(d.period->lowerField) || widget == field(d.period->upperField))) {
         if (!CheckDate(text))
-            showMessage(framemsg::DateFormat, MsgIcon::Warning, {}, this);
+            message = framemsg::DateFormat;
     } else if (d.currency && widget == field(d.currency->field) && !CurrencyExists(text)) {
-        showMessage(framemsg::CurrencyUnknown, MsgIcon::Warning, {}, this);
+        message = framemsg::CurrencyUnknown;
     }
+    if (message.isEmpty())
+        return;
+    // After the focus has settled on the next control: the box, then the
+    // field again.
+    QTimer::singleShot(0, this, [this, message, back = QPointer<QWidget>(widget)] {
+        showMessage(message, MsgIcon::Warning, {}, this);
+        if (!back)
+            return;
+        back->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(back.data()))
+            edit->selectAll();
+    });
 }
 
 bool ScreenView::eventFilter(QObject* watched, QEvent* event)
@@ -426,6 +539,9 @@ void ScreenView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_activated) {
         m_activated = true;
+        // The window opens on its first field, whatever frame shows it.
+        if (m_firstField)
+            m_firstField->setFocus(Qt::OtherFocusReason);
         ActivateScreen(this, m_logic->definition().formName);
     }
 }
@@ -458,6 +574,9 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     QueryScreen& q = queryLogic();
     const ScreenDefinition& d = q.definition();
     m_grid->setObjectName(QString::fromLatin1(kResultGridName));
+    m_grid->setItemDelegate(new CurrentRowDelegate(m_grid));
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, m_grid->viewport(),
+            qOverload<>(&QWidget::update));
     q.useModel(m_grid->gridModel());
     addField(m_grid, d.gridHint, false);
 
@@ -479,10 +598,9 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));
     for (const TotalDef& t : d.totals) {
         results->addWidget(new QLabel(t.caption, this));
-        auto* label = new QLabel(this);
+        auto* label = new TotalLabel(t.mask, this);
         label->setObjectName(t.field);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setMinimumWidth(110);
         label->setFrameShape(QFrame::StyledPanel);
         results->addWidget(label);
         m_totalLabels << label;

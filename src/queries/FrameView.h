@@ -96,6 +96,8 @@ private:
     QLabel* m_basisLabel = nullptr;
     QHash<QString, QWidget*> m_fields;
     QHash<QWidget*, QString> m_hints;
+    QHash<QWidget*, QString> m_rangeOf;   // a range field: its pair's stem
+    QWidget* m_firstField = nullptr;      // where the window opens
     QList<QWidget*> m_ownParams;
     bool m_activated = false;
 

@@ -23,6 +23,12 @@ QString runCurrency(const ScreenDefinition& d, const ScreenParams& p)
 
 } // namespace
 
+QString RowsListedText(int rows)
+{
+    return rows == 1 ? QStringLiteral("1 linha listada")
+                     : FormatNumber(rows, QStringLiteral("#,###,###,##0")) + QStringLiteral(" linhas listadas");
+}
+
 QString QueryContext::serverDay() const
 {
     return FormatDate(serverNow.date(), QStringLiteral("YYYYMMDD"));
@@ -164,6 +170,7 @@ bool QueryScreen::query()
     }
     capture(run);
     m_runTime = now;
+    ShowStatus(window(), RowsListedText(m_model->dataRowCount()));
     return true;
 }
 

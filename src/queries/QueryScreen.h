@@ -103,6 +103,10 @@ private:
     QList<double> m_totals;
 };
 
+// What the status line says after a query: "258.018 linhas listadas",
+// "1 linha listada".
+QString RowsListedText(int rows);
+
 class QueryScreen : public ScreenLogic {
 public:
     explicit QueryScreen(ScreenDefinition definition);
@@ -115,6 +119,7 @@ public:
 
     // "&Consultar": the query flow. False when a check failed, the statement
     // failed (the grid and totals are then cleared) or the clock could not be read.
+    // A run that ends says in the window's status line how many rows it listed.
     bool query();
     // The grand totals of the last run and their text ("###,###,##0.00").
     const QList<double>& totals() const { return m_totals; }

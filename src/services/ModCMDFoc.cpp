@@ -1,6 +1,7 @@
 #include "services/ModCMDFoc.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -115,7 +116,12 @@ void ControlGotFocus(const QString& hint, QWidget* window)
     const auto previous = window->property(kMarkedControl).value<QPointer<QWidget>>();
     if (previous && previous != control)
         restoreColours(previous);
-    if (!control->property(kNormalPalette).isValid()) {
+    // A grid is not marked by colour: its rows carry their own background
+    // colours, text in the highlight colour would be unreadable on them, and a
+    // palette set on the view reaches its headings too. A grid shows where the
+    // focus is by its current cell and selection.
+    const bool marked = !qobject_cast<QAbstractItemView*>(control);
+    if (marked && !control->property(kNormalPalette).isValid()) {
         control->setProperty(kHadOwnPalette, control->testAttribute(Qt::WA_SetPalette));
         control->setProperty(kNormalPalette, control->palette());
         QPalette p = control->palette();

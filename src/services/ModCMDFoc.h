@@ -21,7 +21,8 @@ QStringList standardButtonNames();
 
 // Writes the hint into the window's hint line (when it has one), gives the
 // focused control of the window the highlight colour as text colour and
-// selects its whole text.
+// selects its whole text. A grid (any item view) keeps its palette: its rows
+// keep their colours and its text stays readable.
 void ControlGotFocus(const QString& hint, QWidget* window);
 // Gives the control marked by ControlGotFocus its own colours back and clears the hint line.
 void ControlLostFocus(QWidget* window);

@@ -1,5 +1,7 @@
 #include "platform/MaskedEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using namespace fin;
@@ -90,6 +92,70 @@ private slots:
         QVERIFY(!plain.isBlank());
         plain.clear();
         QVERIFY(plain.isBlank());
+    }
+
+    // Control characters never enter a field, whichever way they come; the
+    // rest of the entry does, and the cursor stays after it.
+    void controlCharactersNeverEnter_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("how");      // insert, paste, set
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        const QString nul = QString(u'a') + u'b' + QChar(0) + u'c';
+        for (const char* how : {"insert", "paste", "set"}) {
+            QTest::addRow("plain, NUL, %s", how) << "" << how << nul << "abc";
+            QTest::addRow("plain, tab, %s", how) << "" << how << "\t" << "";
+            QTest::addRow("plain, line breaks, %s", how) << "" << how << "x\r\ny\u2028z\u0085" << "xyz";
+            QTest::addRow("masked, NUL, %s", how) << ">AAAA" << how << nul << "ABC";
+        }
+    }
+
+    void controlCharactersNeverEnter()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, how);
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        MaskedEdit edit(mask);
+        edit.setCursorPosition(0);
+        if (how == "insert") {
+            edit.insert(entry);
+        } else if (how == "paste") {
+            QApplication::clipboard()->setText(entry);
+            edit.paste();
+        } else {
+            edit.setText(entry);
+        }
+        QCOMPARE(edit.text(), text);
+        if (mask.isEmpty()) {
+            QCOMPARE(WithoutControlCharacters(entry), text);
+            if (how != "set")
+                QCOMPARE(edit.cursorPosition(), int(text.size()));
+        }
+    }
+
+    // A fitted field asks for the room its widest text needs in its own font,
+    // and follows a font change; an unfitted one keeps QLineEdit's sizes.
+    void fitsItsContent()
+    {
+        MaskedEdit date(kDateMask);
+        QCOMPARE(date.widestMaskText(), "00/00/0000");
+        QCOMPARE(date.sizeHint(), QLineEdit().sizeHint());
+        date.fitToContent();
+        QCOMPARE(date.contentSamples(), QStringList{"00/00/0000"});
+
+        MaskedEdit code;
+        code.fitToContent({"ZZZZZZZZZZZZZZZ", "ABC"});
+        const int small = code.sizeHint().width();
+        QVERIFY(small > code.fontMetrics().horizontalAdvance("ZZZZZZZZZZZZZZZ"));
+        QCOMPARE(code.minimumSizeHint().width(), small);
+        QFont larger = code.font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        code.setFont(larger);
+        QVERIFY(code.sizeHint().width() > code.fontMetrics().horizontalAdvance("ZZZZZZZZZZZZZZZ"));
+        QVERIFY(code.sizeHint().width() > small * 3 / 2);
+        QCOMPARE(code.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     }
 };
 

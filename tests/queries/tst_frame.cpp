@@ -4,6 +4,7 @@
 #include "queries/FrameTestScreen.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "platform/PrintJob.h"
 #include "services/ModConverte.h"
 #include "services/ModFormata.h"
@@ -168,6 +169,67 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(StatementLog::count(QStringLiteral("FROM PARCELAR")), 0);
         QVERIFY(!s.hasRun());
+    }
+
+    // Codes stored with leading zeros compare as stored: a digit-only entry is
+    // filled with zeros to the width; anything else stays blank-padded.
+    void zeroFilledCodes_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("checkedLower");   // RangeLower / RangeUpper
+        QTest::addColumn<QString>("checkedUpper");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("partner, not inverted") << "CódigoEmpresa" << "500" << "1000" << "00500" << "01000" << false;
+        QTest::newRow("partner, one code") << "CódigoEmpresa" << "12" << " 12 " << "00012" << "00012" << false;
+        QTest::newRow("partner, inverted") << "CódigoEmpresa" << "20" << "3" << "00020" << "00003" << true;
+        QTest::newRow("partner, not digits") << "CódigoEmpresa" << "a1" << "a2" << "A1" << "A2" << false;
+        QTest::newRow("partner, empty lower") << "CódigoEmpresa" << "" << "7" << "" << "00007" << false;
+        QTest::newRow("bank") << "Banco" << "1" << "ZZZ" << "001" << "ZZZ" << false;
+        QTest::newRow("bank, not inverted") << "Banco" << "99" << "100" << "099" << "100" << false;
+        QTest::newRow("unit stays blank-padded") << "Unidade" << "5" << "10" << "5" << "10" << true;
+    }
+
+    void zeroFilledCodes()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, lower);
+        QFETCH(QString, upper);
+        QFETCH(QString, checkedLower);
+        QFETCH(QString, checkedUpper);
+        QFETCH(bool, refused);
+        ScreenDefinition d;
+        d.ranges = {ranges::partnerCode(QStringLiteral("partner")), ranges::bank(QStringLiteral("bank")),
+                    ranges::unit(QStringLiteral("unit"))};
+        ScreenParams p = DefaultParams(d);
+        const RangePair* r = d.range(stem);
+        QVERIFY(r);
+        p.setText(r->lowerField, lower);
+        p.setText(r->upperField, upper);
+        QCOMPARE(RangeLower(d, p, stem), checkedLower);
+        QCOMPARE(RangeUpper(d, p, stem), checkedUpper);
+        QCOMPARE(CheckParams(d, p), refused ? r->message : QString());
+        const QString sql = RangeSql(d, p, stem, QStringLiteral("X.Codigo"), Dialect(QStringLiteral("ORACLE")));
+        if (!checkedLower.isEmpty())
+            QVERIFY2(sql.contains(u'\'' + padCode(checkedLower, r->width) + u'\''), qPrintable(sql));
+    }
+
+    void rowsListedText_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "0 linhas listadas";
+        QTest::newRow("one") << 1 << "1 linha listada";
+        QTest::newRow("two") << 2 << "2 linhas listadas";
+        QTest::newRow("grouped") << 258018 << "258.018 linhas listadas";
+    }
+
+    void rowsListedText()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        QCOMPARE(RowsListedText(rows), text);
     }
 
     void rowsColoursTotalsAndConversion()

@@ -3,11 +3,14 @@
 #include "queries/FrameTestScreen.h"
 #include "queries/FrameView.h"
 
+#include "platform/Grid.h"
 #include "platform/MaskedEdit.h"
 #include "services/ProgramSettings.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +133,171 @@ private slots:
         unit->setFocus();
         QTest::keyClick(unit, Qt::Key_F2);
         QVERIFY(shown.isEmpty());
+        QCOMPARE(unit->text(), QString());
+    }
+
+    // A digit-only bank code is filled with zeros when the field is left, and
+    // shown filled; other entries and other codes stay as typed.
+    void leavingAZeroFilledCodeShowsItFilled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bank") << "txtBancoInicial" << "1" << "001";
+        QTest::newRow("bank, full") << "txtBancoFinal" << "237" << "237";
+        QTest::newRow("bank, not digits") << "txtBancoInicial" << "a1" << "a1";
+        QTest::newRow("unit") << "txtUnidadeInicial" << "12" << "12";
+    }
+
+    void leavingAZeroFilledCodeShowsItFilled()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* edit = child<QLineEdit>(view, name);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        child<QLineEdit>(view, QStringLiteral("txtAgênciaInicial"))->setFocus();
+        QCOMPARE(edit->text(), shown);
+        view.readFields();
+        QCOMPARE(view.logic().params().text(name), shown);
+    }
+
+    // A value the field cannot hold: the message once the focus has moved on,
+    // then the focus back on the field with its whole text selected. Leaving
+    // for "&Limpar" says nothing.
+    void invalidValueTakesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("date") << "txtInicial" << "31022024" << "Data inválida, formato incorreto"
+                              << hints::lowerDate(QStringLiteral("Vencimento"));
+        QTest::newRow("upper date") << "txtFinal" << "99" << "Data inválida, formato incorreto"
+                                    << hints::upperDate(QStringLiteral("Vencimento"));
+        QTest::newRow("currency") << "txtMoeda" << "XYZ" << "Moeda não cadastrada. Verifique e corrija"
+                                  << CurrencyParam{}.hint;
+    }
+
+    void invalidValueTakesTheFocusBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, hint);
+        MessageRecorder messages;
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* edit = child<QLineEdit>(view, name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        child<QLineEdit>(view, QStringLiteral("txtUnidadeInicial"))->setFocus();
+        QTRY_COMPARE(messages.texts(), QStringList{message});
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(!edit->displayText().trimmed().isEmpty());
+        QCOMPARE(edit->selectedText(), edit->displayText());
+        QCOMPARE(view.hintLine()->text(), hint);
+
+        messages.clear();
+        child<QPushButton>(view, QStringLiteral("cmdLimpar"))->setFocus();
+        QTest::qWait(20);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(view, QStringLiteral("cmdLimpar")));
+    }
+
+    // With the grid focused every row keeps the colour the model gives it and
+    // every text its own colour; the current row is framed in the highlight colour.
+    void focusedGridKeepsRowColoursAndFramesTheCurrentRow()
+    {
+        addInstalment(*m_db, QStringLiteral("U1"), QStringLiteral("DUP"), QStringLiteral("1"),
+                      QDateTime(QDate::currentDate().addDays(-2), QTime(8, 0)), 12.5);
+        addInstalment(*m_db, QStringLiteral("U2"), QStringLiteral("DUP"), QStringLiteral("2"),
+                      QDateTime(QDate::currentDate().addDays(2), QTime(8, 0)), 7.5);
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        MessageRecorder messages;
+        view.runQuery();
+        Grid* grid = view.grid();
+        GridModel* model = grid->gridModel();
+        QCOMPARE(model->dataRowCount(), 2);
+        const QColor text = grid->palette().color(QPalette::Text);
+        const QColor heading = grid->horizontalHeader()->palette().color(QPalette::ButtonText);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.hintLine()->text(), hints::Grid);
+        grid->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(grid->palette().color(QPalette::Text), text);
+        QCOMPARE(grid->horizontalHeader()->palette().color(QPalette::ButtonText), heading);
+
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        // A cell's top line (the frame of a current row), and the line under it,
+        // above the text.
+        const auto pixel = [&](int row, int column, bool top) {
+            const QRect r = grid->visualRect(model->index(row, column));
+            return shot.pixelColor(r.center().x(), top ? r.top() : r.top() + 2);
+        };
+        // The current cell itself carries the style's focus mark.
+        for (int row = 0; row < 2; ++row)
+            for (int column = row == 0 ? 1 : 0; column < model->columnCount(); ++column)
+                QCOMPARE(pixel(row, column, false),
+                         model->data(model->index(row, column), Qt::BackgroundRole).value<QColor>());
+        QCOMPARE(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), rowcolor::Overdue);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            QCOMPARE(pixel(0, column, true), highlight);
+            QCOMPARE(pixel(1, column, true), rowcolor::NotDue);
+        }
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Each run says in the status line how many rows it listed.
+    void statusLineSaysHowManyRowsWereListed()
+    {
+        for (const char* n : {"1", "2"})
+            addInstalment(*m_db, QStringLiteral("U") + QLatin1String(n), QStringLiteral("DUP"), QLatin1String(n),
+                          QDateTime(QDate::currentDate(), QTime(8, 0)), 1);
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::mouseClick(child<QPushButton>(view, QStringLiteral("cmdConsultar")), Qt::LeftButton);
+        QCOMPARE(view.hintLine()->text(), QStringLiteral("2 linhas listadas"));
+        child<QLineEdit>(view, QStringLiteral("txtUnidadeFinal"))->setText(QStringLiteral("U1"));
+        QTest::mouseClick(child<QPushButton>(view, QStringLiteral("cmdConsultar")), Qt::LeftButton);
+        QCOMPARE(view.hintLine()->text(), QStringLiteral("1 linha listada"));
+    }
+
+    // No field of the panel takes a control character, typed, inserted or
+    // pasted, masked ones included; the rest of the entry stays.
+    void fieldsRefuseControlCharacters()
+    {
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.show();
+        const QString entry = QString(u'1') + QChar(0) + u'2' + u'\t';
+        const QList<MaskedEdit*> edits = view.findChildren<MaskedEdit*>();
+        QVERIFY(edits.size() >= 9);
+        for (MaskedEdit* edit : edits) {
+            edit->clear();
+            edit->setCursorPosition(0);
+            edit->insert(entry);
+            QVERIFY2(edit->digits() == QStringLiteral("12"), qPrintable(edit->objectName()));
+            QCOMPARE(WithoutControlCharacters(edit->displayText()), edit->displayText());
+        }
+        auto* unit = child<QLineEdit>(view, QStringLiteral("txtUnidadeInicial"));
+        for (const QString& pasted : {QString(u'a') + u'b' + QChar(0) + u'c', QStringLiteral("\t")}) {
+            unit->clear();
+            QApplication::clipboard()->setText(pasted);
+            unit->paste();
+            QCOMPARE(unit->text(), WithoutControlCharacters(pasted));
+        }
         QCOMPARE(unit->text(), QString());
     }
 };

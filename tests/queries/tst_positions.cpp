@@ -365,6 +365,25 @@ private slots:
         QTest::newRow("partner range")
             << Setup([](ScreenParams& p) { p.setText("txtCódigoEmpresaInicial", "00002"); })
             << QStringList{"1002/01"} << QStringList{"-5"};
+        // Digit-only partner and bank codes are filled with zeros, as stored.
+        QTest::newRow("partner codes typed short, not inverted")
+            << Setup([](ScreenParams& p) {
+                   p.setText("txtCódigoEmpresaInicial", "2");
+                   p.setText("txtCódigoEmpresaFinal", "10");
+               })
+            << QStringList{"1002/01"} << QStringList{"-5"};
+        QTest::newRow("one partner typed short")
+            << Setup([](ScreenParams& p) {
+                   p.setText("txtCódigoEmpresaInicial", "1");
+                   p.setText("txtCódigoEmpresaFinal", " 1");
+               })
+            << QStringList{"1001/01", "1001/02"} << QStringList{"1", "-1"};
+        QTest::newRow("collection bank typed short")
+            << Setup([](ScreenParams& p) {
+                   p.setText("txtBancoInicial", "1");
+                   p.setText("txtBancoFinal", "1");
+               })
+            << QStringList{"1001/01", "1001/02", "1002/01"} << QStringList{"1", "-1", "-5"};
         QTest::newRow("application range, plain")
             << Setup([](ScreenParams& p) {
                    p.setText("txtAplicaçãoInicial", "OBRA2");

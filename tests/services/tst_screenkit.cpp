@@ -1,5 +1,6 @@
 // Focus and hint line, button states, busy pointer, rescaling, keystroke
 // hand-back, help documents and path texts shared by every window.
+#include "platform/Grid.h"
 #include "platform/MaskedEdit.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModHelp.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +106,45 @@ private slots:
         QVERIFY(!other->testAttribute(Qt::WA_SetPalette));
         if (hint)
             QCOMPARE(hint->text(), QString());
+    }
+
+    // A focused grid keeps its palette and its headings theirs: the rows keep
+    // the colours the model gives them and the text stays readable on them.
+    void focusLeavesGridColoursAlone()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* hint = new QLabel(&window);
+        hint->setObjectName(kHintLineName);
+        layout->addWidget(hint);
+        auto* grid = new Grid(&window);
+        layout->addWidget(grid);
+        GridModel* model = grid->gridModel();
+        model->setColumns({GridColumn{"Empresa"}, GridColumn{"Valor"}});
+        for (const QColor& colour : {rowcolor::Overdue, rowcolor::NotDue}) {
+            QVERIFY(model->beginRow());
+            model->setText(0, "CLIENTE");
+            model->setText(1, "10,00");
+            model->setRowColor(colour);
+            model->endRow();
+        }
+        model->flush();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QPalette before = grid->palette();
+        const QPalette headingBefore = grid->horizontalHeader()->palette();
+        grid->setFocus();
+        ControlGotFocus("grade", &window);
+        QCOMPARE(hint->text(), "grade");
+        QVERIFY(!grid->testAttribute(Qt::WA_SetPalette));
+        QCOMPARE(grid->palette().color(QPalette::Text), before.color(QPalette::Text));
+        QVERIFY(grid->palette().color(QPalette::Text) != grid->palette().color(QPalette::Highlight));
+        QCOMPARE(grid->horizontalHeader()->palette().color(QPalette::ButtonText),
+                 headingBefore.color(QPalette::ButtonText));
+        QCOMPARE(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), rowcolor::Overdue);
+        QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(), rowcolor::NotDue);
+        ControlLostFocus(&window);
+        QVERIFY(!grid->testAttribute(Qt::WA_SetPalette));
     }
 
     void buttonStates_data()

@@ -170,12 +170,14 @@ std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString
         return named(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
     if (key.startsWith(QStringLiteral("TXTBANCO")))
         return named(CodeLookupId::Bank, QStringLiteral("Selecione um Banco") + side.pickerSuffix);
+    // The bank typed at the same end, as the bank range compares it ("1" is "001").
+    const QString bank = RangeCode(ranges::bank(), p.text(QStringLiteral("txtBanco") + end));
     if (key.startsWith(QStringLiteral("TXTAGÊNCIA")))
         return named(CodeLookupId::Agency, QStringLiteral("Selecione uma Agência") + side.pickerSuffix,
-                     {{QStringLiteral("bank"), p.code(QStringLiteral("txtBanco") + end)}});
+                     {{QStringLiteral("bank"), bank}});
     if (key.startsWith(QStringLiteral("TXTCONTA")))
         return named(CodeLookupId::Account, QStringLiteral("Selecione uma Conta") + side.pickerSuffix,
-                     {{QStringLiteral("bank"), p.code(QStringLiteral("txtBanco") + end)},
+                     {{QStringLiteral("bank"), bank},
                       {QStringLiteral("agency"), p.code(QStringLiteral("txtAgência") + end)}});
     if (key.startsWith(QStringLiteral("TXT") + side.portfolioStem.toUpper()))
         return named(side.isPayable() ? CodeLookupId::PaymentForm : CodeLookupId::Portfolio, side.portfolioPicker);
@@ -225,8 +227,9 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     account.printLabel = labels[6];
     portfolio.printLabel = labels[7];
     if (pay) {
+        // Each lookup key is named once in a hint.
         setHints(unit, QStringLiteral("Informe o Código da Unidade Inicial. F2 - Consulta Unidades"),
-                 QStringLiteral("Informe o Código da Unidade Final, F2 - Consulta Unidades. F2 - Consulta Unidades."));
+                 QStringLiteral("Informe o Código da Unidade Final, F2 - Consulta Unidades."));
         setHints(code, QStringLiteral("Informe o Código de Empresa inicial, F2 - Consulta Empresas"),
                  QStringLiteral("Informe o código da Empresa Final, F2 - Consulta Empresas"));
         const QString app = QStringLiteral("Informe o Código da Aplicação, F2 - Consulta Aplicação");
@@ -236,7 +239,7 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
         const QString bnk = QStringLiteral("Informe o Número do Banco, F2 - Consulta Bancos");
         setHints(bank, bnk, bnk);
         setHints(agency, QStringLiteral("Informe o Número da Agência. F2 - Consulta Agências"),
-                 QStringLiteral("Informe o Número da Agência, F2 - Consulta Agências. F2 - Consulta Agências."));
+                 QStringLiteral("Informe o Número da Agência, F2 - Consulta Agências."));
         const QString acc = QStringLiteral("Informe o Número da Conta. F2 - Consulta Contas.");
         setHints(account, acc, acc);
     }
