@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +364,17 @@ bool frmTabExpGrid::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         ControlLostFocus(this);
         break;
+    case QEvent::KeyPress: {
+        // Enter in the name or the delimiter generates the file, as "&Gera Arquivo" does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((watched == m_file || watched == m_delimiter)
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            generate();
+            return true;
+        }
+        break;
+    }
     default:
         break;
     }

@@ -352,6 +352,26 @@ private slots:
         QCOMPARE(someoneElse.fileField()->text(), QString());
     }
 
+    // Enter in the file name generates the file, as the button does.
+    void enterInTheNameGenerates()
+    {
+        TempDatabase db(QStringLiteral("ANA"));
+        MessageRecorder boxes;
+        addCompany(db);
+        QTemporaryDir dir;
+        QWidget caller;
+        caller.setObjectName(QStringLiteral("frmConRecPos"));
+        auto* grid = new Grid(&caller);
+        grid->setObjectName(QStringLiteral("grdconsulta"));
+        fillPositions(*grid->gridModel());
+        frmTabExpGrid dialog({&caller, grid->gridModel(), QStringLiteral("frmConRecPos"), {}});
+        const QString path = dir.filePath(QStringLiteral("pos.txt"));
+        dialog.fileField()->setText(path);
+        QTest::keyClick(dialog.fileField(), Qt::Key_Return);
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
     void fileChooser()
     {
         TempDatabase db;
