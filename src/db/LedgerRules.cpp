@@ -1,6 +1,7 @@
 #include "db/LedgerRules.h"
 
 #include "db/Schema.h"
+#include "db/Valuation.h"
 
 namespace fin {
 
@@ -229,12 +230,11 @@ QString LedgerRules::gross() const
     return inst(QStringLiteral("Valor"));
 }
 
+// The planned amounts are those of the valuation at a date (Valuation.h), so
+// that the positions and the valued positions share one definition.
 QString LedgerRules::taxes() const
 {
-    QStringList parts;
-    for (const QString& c : m_side.taxColumns)
-        parts << inst(c);
-    return u'(' + parts.join(QStringLiteral(" + ")) + u')';
+    return valuation::taxSum(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::net() const
@@ -256,29 +256,22 @@ QString LedgerRules::net() const
 
 QString LedgerRules::openNet() const
 {
-    QString s = u'(' + inst(QStringLiteral("Valor")) + QStringLiteral(" + ") + inst(QStringLiteral("ValorOutroC"))
-        + QStringLiteral(" - ") + inst(QStringLiteral("ValorOutroD"));
-    for (const QString& c : m_side.taxColumns)
-        s += QStringLiteral(" - ") + inst(c);
-    return s + u')';
+    return valuation::openNet(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedDiscount() const
 {
-    return u'(' + inst(QStringLiteral("ValorDescontoP")) + QStringLiteral(" + ") + openNet() + QStringLiteral(" * ")
-        + inst(QStringLiteral("PercentualDesctP")) + QStringLiteral(" / 100)");
+    return valuation::plannedDiscount(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedFine() const
 {
-    return u'(' + inst(QStringLiteral("ValorMultaP")) + QStringLiteral(" + ") + openNet() + QStringLiteral(" * ")
-        + inst(QStringLiteral("PercentualMultaP")) + QStringLiteral(" / 100)");
+    return valuation::plannedFine(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedInterest(const QDate& at) const
 {
-    return u'(' + openNet() + QStringLiteral(" * ") + inst(QStringLiteral("PercentualJurosP"))
-        + QStringLiteral(" / 100 * ") + daysLate(at) + u')';
+    return valuation::plannedInterest(ValuationRule::columns(*this), SqlTerm(daysLate(at))).text();
 }
 
 QString LedgerRules::allocationNet() const
