@@ -241,15 +241,21 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
 QString Dialect::wholeDaysBetween(const QString& a, const QString& b) const
 {
     if (isOracleFamily())
-        return QStringLiteral("TRUNC(%1 - %2)").arg(b, a);
-    return daysBetween(a, b);
+        return QStringLiteral("(TRUNC(%1) - TRUNC(%2))").arg(b, a);
+    return QStringLiteral("DATEDIFF(DAY, %1, %2)").arg(a, b);
+}
+
+QString Dialect::wholeMonthsBetween(const QString& a, const QString& b) const
+{
+    if (isOracleFamily())
+        return QStringLiteral("((TO_CHAR(%2,'YYYY') - TO_CHAR(%1,'YYYY')) * 12 + TO_CHAR(%2,'MM') - TO_CHAR(%1,'MM'))")
+            .arg(a, b);
+    return QStringLiteral("DATEDIFF(MONTH, %1, %2)").arg(a, b);
 }
 
 QString Dialect::wholeMonthsToNow(const QString& a) const
 {
-    if (isOracleFamily())
-        return QStringLiteral("TRUNC(MONTHS_BETWEEN(SYSDATE, %1))").arg(a);
-    return QStringLiteral("DATEDIFF(MONTH, %1, %2)").arg(a, currentDateTime());
+    return wholeMonthsBetween(a, currentDateTime());
 }
 
 QString Dialect::sameMonthYearAsToday(const QString& x) const

@@ -50,8 +50,19 @@ public:
     // / today(*) / TRUNC(SYSDATE).
     QString today() const;
     QString daysBetween(const QString& a, const QString& b) const;      // DATEDIFF(DAY, a, b) / (b - a)
-    QString wholeDaysBetween(const QString& a, const QString& b) const; // DATEDIFF(DAY, a, b) / (b - a) / TRUNC(b - a); pass today() for the current date
-    QString wholeMonthsToNow(const QString& a) const;
+    // Whole calendar days from a to b (negative when b is the earlier day): the
+    // midnights between the two days, whatever the time of day at either end, so
+    // that from 16:00 today to tomorrow 00:00 is 1 and a due date of tomorrow is
+    // -1 at any hour. DATEDIFF(DAY, a, b) in the SQL Server and Anywhere families
+    // (both count day boundaries), (TRUNC(b) - TRUNC(a)) in the Oracle family.
+    QString wholeDaysBetween(const QString& a, const QString& b) const;
+    // Whole calendar months from a to b: the month boundaries between the two
+    // months, the days and times ignored (31/01 to 01/03 is 2, 01/03 to 31/03 is 0,
+    // negative when b is in an earlier month). DATEDIFF(MONTH, a, b) in the SQL
+    // Server and Anywhere families; in the Oracle family the difference of
+    // year * 12 + month, since MONTHS_BETWEEN counts the days of a partial month.
+    QString wholeMonthsBetween(const QString& a, const QString& b) const;
+    QString wholeMonthsToNow(const QString& a) const;                   // wholeMonthsBetween(a, currentDateTime())
     QString sameMonthYearAsToday(const QString& x) const;
     QString monthEquals(const QString& x, const QString& v) const;      // two-form screens
     QString yearEquals(const QString& x, const QString& v) const;

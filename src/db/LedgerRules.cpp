@@ -1,6 +1,7 @@
 #include "db/LedgerRules.h"
 
 #include "db/Schema.h"
+#include "db/Valuation.h"
 
 namespace fin {
 
@@ -229,12 +230,11 @@ QString LedgerRules::gross() const
     return inst(QStringLiteral("Valor"));
 }
 
+// The planned amounts are those of the valuation at a date (Valuation.h), so
+// that the positions and the valued positions share one definition.
 QString LedgerRules::taxes() const
 {
-    QStringList parts;
-    for (const QString& c : m_side.taxColumns)
-        parts << inst(c);
-    return u'(' + parts.join(QStringLiteral(" + ")) + u')';
+    return valuation::taxSum(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::net() const
@@ -256,29 +256,22 @@ QString LedgerRules::net() const
 
 QString LedgerRules::openNet() const
 {
-    QString s = u'(' + inst(QStringLiteral("Valor")) + QStringLiteral(" + ") + inst(QStringLiteral("ValorOutroC"))
-        + QStringLiteral(" - ") + inst(QStringLiteral("ValorOutroD"));
-    for (const QString& c : m_side.taxColumns)
-        s += QStringLiteral(" - ") + inst(c);
-    return s + u')';
+    return valuation::openNet(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedDiscount() const
 {
-    return u'(' + inst(QStringLiteral("ValorDescontoP")) + QStringLiteral(" + ") + openNet() + QStringLiteral(" * ")
-        + inst(QStringLiteral("PercentualDesctP")) + QStringLiteral(" / 100)");
+    return valuation::plannedDiscount(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedFine() const
 {
-    return u'(' + inst(QStringLiteral("ValorMultaP")) + QStringLiteral(" + ") + openNet() + QStringLiteral(" * ")
-        + inst(QStringLiteral("PercentualMultaP")) + QStringLiteral(" / 100)");
+    return valuation::plannedFine(ValuationRule::columns(*this)).text();
 }
 
 QString LedgerRules::plannedInterest(const QDate& at) const
 {
-    return u'(' + openNet() + QStringLiteral(" * ") + inst(QStringLiteral("PercentualJurosP"))
-        + QStringLiteral(" / 100 * ") + daysLate(at) + u')';
+    return valuation::plannedInterest(ValuationRule::columns(*this), SqlTerm(daysLate(at))).text();
 }
 
 QString LedgerRules::allocationNet() const
@@ -287,20 +280,11 @@ QString LedgerRules::allocationNet() const
         + QStringLiteral(" - ") + alloc(QStringLiteral("ValorDesconto")) + u')';
 }
 
-// Whole days in every family, so that the clock's time of day never moves a
-// count: SQL Server counts day boundaries; Anywhere subtracts from today(*)
-// where today is meant; the Oracle family truncates both ends to their day.
+// Whole days in every family (Dialect::wholeDaysBetween), so that the clock's
+// time of day never moves a count; today is the family's clock expression.
 QString LedgerRules::daysFromDue(const QString& to, bool toIsToday) const
 {
-    const QString due = inst(QStringLiteral("Vencimento"));
-    switch (m_dialect.family()) {
-    case DialectFamily::SqlServer:
-        return QStringLiteral("DATEDIFF(DAY, %1, %2)").arg(due, toIsToday ? QStringLiteral("GETDATE()") : to);
-    case DialectFamily::Anywhere:
-        return QStringLiteral("(%1 - %2)").arg(toIsToday ? QStringLiteral("today(*)") : to, due);
-    case DialectFamily::Oracle: break;
-    }
-    return QStringLiteral("(TRUNC(%1) - TRUNC(%2))").arg(toIsToday ? QStringLiteral("SYSDATE") : to, due);
+    return m_dialect.wholeDaysBetween(inst(QStringLiteral("Vencimento")), toIsToday ? clock() : to);
 }
 
 QString LedgerRules::daysLate() const
@@ -320,13 +304,14 @@ QString LedgerRules::daysSettledLate() const
 
 QString LedgerRules::daysLateOrEarly() const
 {
-    QString today;
-    switch (m_dialect.family()) {
-    case DialectFamily::SqlServer: today = QStringLiteral("GETDATE()"); break;
-    case DialectFamily::Anywhere: today = QStringLiteral("today(*)"); break;
-    case DialectFamily::Oracle: today = QStringLiteral("SYSDATE"); break;
-    }
-    return daysFromDue(QStringLiteral("COALESCE(%1, %2)").arg(inst(QStringLiteral("Recebimento")), today), false);
+    return daysFromDue(QStringLiteral("COALESCE(%1, %2)").arg(inst(QStringLiteral("Recebimento")), clock()), false);
+}
+
+// The current date or date-time as the day counts take it: today(*) under
+// Anywhere, where a whole-day comparison with the current date is meant.
+QString LedgerRules::clock() const
+{
+    return m_dialect.isAnywhere() ? m_dialect.today() : m_dialect.currentDateTime();
 }
 
 QString LedgerRules::notDueAt(const QDate& at) const

@@ -113,6 +113,7 @@ public:
 
 private:
     QString daysFromDue(const QString& to, bool toIsToday) const;
+    QString clock() const;
     QString codeList(CancelCodes codes) const;
 
     LedgerSide m_side;

@@ -19,6 +19,7 @@ SQLITE_EXTENSION_INIT1
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace fin::embedded {
@@ -233,7 +234,9 @@ double truncateTo(double x, int n)
     const double scale = std::pow(10.0, n);
     double r = x * scale;
     const double nearest = std::round(r);
-    if (std::fabs(r - nearest) <= 1e-9 * std::max(1.0, std::fabs(r)))
+    // A few units in the last place only: day serials carry the time as a
+    // fraction, and a wider guard would take the last seconds of a day into the next.
+    if (std::fabs(r - nearest) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(r)))
         r = nearest;
     return std::trunc(r) / scale;
 }

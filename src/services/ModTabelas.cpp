@@ -354,4 +354,99 @@ bool IsUserActive(const QString& user)
     return exists(L::UserActive, QStringLiteral("AMATR_NOME"), {user});
 }
 
+// ---- DescriptionCache ----
+
+QString DescriptionCache::remembered(const char* routine, const QString& mode, const QStringList& keys,
+                                     const std::function<QString()>& lookup)
+{
+    // Routine, mode and keys joined by a separator no code holds; trailing
+    // blanks are the padding the routines add anyway.
+    QString key = QLatin1String(routine) + u'\x1f' + mode;
+    for (const QString& k : keys) {
+        QStringView v(k);
+        while (!v.isEmpty() && v.back() == u' ')
+            v.chop(1);
+        key += u'\x1f' + v.toString();
+    }
+    const auto it = m_texts.constFind(key);
+    if (it != m_texts.constEnd())
+        return *it;
+    const QString text = lookup();
+    m_texts.insert(key, text);
+    return text;
+}
+
+QString DescriptionCache::partnerName(const QString& partnerType, const QString& code, const QString& mode)
+{
+    return remembered("partner", mode, {partnerType, code}, [&] { return GetPartnerName(partnerType, code, mode); });
+}
+
+QString DescriptionCache::unitName(const QString& company, const QString& unit, const QString& mode)
+{
+    return remembered("unit", mode, {company, unit}, [&] { return GetUnitName(company, unit, mode); });
+}
+
+QString DescriptionCache::companyName(const QString& company, const QString& mode)
+{
+    return remembered("company", mode, {company}, [&] { return GetCompanyName(company, mode); });
+}
+
+QString DescriptionCache::categoryName(const QString& category)
+{
+    return remembered("category", {}, {category}, [&] { return GetCategoryName(category); });
+}
+
+QString DescriptionCache::categoryClassName(const QString& categoryClass)
+{
+    return remembered("categoryClass", {}, {categoryClass}, [&] { return GetCategoryClassName(categoryClass); });
+}
+
+QString DescriptionCache::applicationName(const QString& application, const QString& mode)
+{
+    return remembered("application", mode, {application}, [&] { return GetApplicationName(application, mode); });
+}
+
+QString DescriptionCache::documentTypeName(const QString& company, const QString& document)
+{
+    return remembered("documentType", {}, {company, document}, [&] { return GetDocumentTypeName(company, document); });
+}
+
+QString DescriptionCache::bankInfo(const QString& bank, const QString& company, const QString& mode)
+{
+    return remembered("bank", mode, {company, bank}, [&] { return GetBankInfo(bank, company, mode); });
+}
+
+QString DescriptionCache::portfolioName(const QString& company, const QString& bank, const QString& portfolio)
+{
+    return remembered("portfolio", {}, {company, bank, portfolio},
+                      [&] { return GetPortfolioName(company, bank, portfolio); });
+}
+
+QString DescriptionCache::paymentFormName(const QString& company, const QString& bank, const QString& paymentForm)
+{
+    return remembered("paymentForm", {}, {company, bank, paymentForm},
+                      [&] { return GetPaymentFormName(company, bank, paymentForm); });
+}
+
+QString DescriptionCache::userName(const QString& user, const QString& mode)
+{
+    return remembered("user", mode, {user}, [&] { return GetUserName(user, mode); });
+}
+
+QString DescriptionCache::historyName(const QString& company, const QString& history)
+{
+    return remembered("history", {}, {company, history}, [&] { return GetHistoryName(company, history); });
+}
+
+QString DescriptionCache::costCentreName(const QString& company, const QString& unit, const QString& centre)
+{
+    return remembered("costCentre", {}, {company, unit, centre},
+                      [&] { return GetCostCentreName(company, unit, centre); });
+}
+
+QString DescriptionCache::generalTableName(const QString& code, const QString& tag, const QString& mode)
+{
+    return remembered("general", mode, {tag, code}, [&] { return GetGeneralTableName(code, tag, mode); });
+}
+
 } // namespace fin

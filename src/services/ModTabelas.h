@@ -5,8 +5,10 @@
 // value: a description (trimmed; empty when there is no row) or an existence
 // flag. A database error shows the error box with the routine's text and the
 // keys joined with "/", and gives an empty text or false.
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace fin {
@@ -71,5 +73,39 @@ bool IsDiscountPortfolio(const QString& company, const QString& bank, const QStr
 bool IsAccountInactive(const QString& company, const QString& bank, const QString& agency, const QString& account);
 bool UnitExists(const QString& company, const QString& unit);
 bool IsUserActive(const QString& user);
+
+// The descriptions one run of a screen shows, kept for that run: each lookup
+// runs its routine's statement once per key and mode (company and code, or
+// code alone for the tables that are not per company) and answers every later
+// row from memory, an empty description and a failed statement included (its
+// error box is shown once). A screen constructs one at the start of a run and
+// drops it at the end, so the next run reads the tables again. Keys that differ
+// only by trailing blanks are one key: the routines pad them to their width.
+class DescriptionCache {
+public:
+    QString partnerName(const QString& partnerType, const QString& code, const QString& mode = QStringLiteral("R"));
+    QString unitName(const QString& company, const QString& unit, const QString& mode = QStringLiteral("N"));
+    QString companyName(const QString& company, const QString& mode = QStringLiteral("N"));
+    QString categoryName(const QString& category);
+    QString categoryClassName(const QString& categoryClass);
+    QString applicationName(const QString& application, const QString& mode = QStringLiteral("N"));
+    QString documentTypeName(const QString& company, const QString& document);
+    QString bankInfo(const QString& bank, const QString& company, const QString& mode = QStringLiteral("N"));
+    QString portfolioName(const QString& company, const QString& bank, const QString& portfolio);
+    QString paymentFormName(const QString& company, const QString& bank, const QString& paymentForm);
+    QString userName(const QString& user, const QString& mode = QStringLiteral("N"));
+    QString historyName(const QString& company, const QString& history);
+    QString costCentreName(const QString& company, const QString& unit, const QString& centre);
+    QString generalTableName(const QString& code, const QString& tag, const QString& mode = QStringLiteral("N"));
+
+    int size() const { return int(m_texts.size()); }   // keys looked up so far
+    void clear() { m_texts.clear(); }
+
+private:
+    QString remembered(const char* routine, const QString& mode, const QStringList& keys,
+                       const std::function<QString()>& lookup);
+
+    QHash<QString, QString> m_texts;
+};
 
 } // namespace fin

@@ -34,6 +34,7 @@ const QList<QPair<QString, Form>>& forms()
         {"today", [](const Dialect& d) { return d.today(); }},
         {"daysBetween", [](const Dialect& d) { return d.daysBetween("a", "b"); }},
         {"wholeDaysBetween", [](const Dialect& d) { return d.wholeDaysBetween("a", "b"); }},
+        {"wholeMonthsBetween", [](const Dialect& d) { return d.wholeMonthsBetween("a", "b"); }},
         {"wholeMonthsToNow", [](const Dialect& d) { return d.wholeMonthsToNow("a"); }},
         {"sameMonthYearAsToday", [](const Dialect& d) { return d.sameMonthYearAsToday("x"); }},
         {"monthEquals", [](const Dialect& d) { return d.monthEquals("x", "'02'"); }},
@@ -64,6 +65,7 @@ Expected sqlServerForms()
         {"today", "CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 112))"},
         {"daysBetween", "DATEDIFF(DAY, a, b)"},
         {"wholeDaysBetween", "DATEDIFF(DAY, a, b)"},
+        {"wholeMonthsBetween", "DATEDIFF(MONTH, a, b)"},
         {"wholeMonthsToNow", "DATEDIFF(MONTH, a, GETDATE())"},
         {"sameMonthYearAsToday", "MONTH(x) = MONTH(GETDATE()) and YEAR(x) = YEAR(GETDATE())"},
         {"monthEquals", "MONTH(x) = '02'"},
@@ -90,7 +92,8 @@ Expected anywhereForms()
         {"currentDateTime", "NOW(*)"},
         {"today", "today(*)"},
         {"daysBetween", "(b - a)"},
-        {"wholeDaysBetween", "(b - a)"},
+        {"wholeDaysBetween", "DATEDIFF(DAY, a, b)"},
+        {"wholeMonthsBetween", "DATEDIFF(MONTH, a, b)"},
         {"wholeMonthsToNow", "DATEDIFF(MONTH, a, NOW(*))"},
         {"sameMonthYearAsToday", "MONTH(x) = MONTH(NOW(*)) and YEAR(x) = YEAR(NOW(*))"},
         {"monthEquals", "TO_CHAR(x,'MM') = '02'"},
@@ -118,8 +121,10 @@ Expected oracleForms(bool byName)
         {"currentDateTime", "SYSDATE"},
         {"today", "TRUNC(SYSDATE)"},
         {"daysBetween", "(b - a)"},
-        {"wholeDaysBetween", "TRUNC(b - a)"},
-        {"wholeMonthsToNow", "TRUNC(MONTHS_BETWEEN(SYSDATE, a))"},
+        {"wholeDaysBetween", "(TRUNC(b) - TRUNC(a))"},
+        {"wholeMonthsBetween", "((TO_CHAR(b,'YYYY') - TO_CHAR(a,'YYYY')) * 12 + TO_CHAR(b,'MM') - TO_CHAR(a,'MM'))"},
+        {"wholeMonthsToNow",
+         "((TO_CHAR(SYSDATE,'YYYY') - TO_CHAR(a,'YYYY')) * 12 + TO_CHAR(SYSDATE,'MM') - TO_CHAR(a,'MM'))"},
         {"sameMonthYearAsToday",
          "TO_CHAR(SYSDATE,'MM') = TO_CHAR(x,'MM') and TO_CHAR(SYSDATE,'YYYY') = TO_CHAR(x,'YYYY')"},
         {"monthEquals", "TO_CHAR(x,'MM') = '02'"},
@@ -139,6 +144,18 @@ QString workstationMdy()
 
 class TestDialect : public QObject {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_engine;
+
+    // The value of an expression evaluated by the embedded engine.
+    QVariant scalarOnEngine(const QString& expression)
+    {
+        if (!m_engine)
+            m_engine = Database::open(QStringLiteral("Driver=SQLite3;Database=") + m_dir.filePath("scalar.db"), OpenMode::Create);
+        Recordset rs = m_engine->query(QStringLiteral("SELECT ") + expression + QStringLiteral(" AS v"));
+        return rs.next() ? rs.value(0) : QVariant();
+    }
 
 private slots:
     void families_data()
@@ -325,6 +342,66 @@ private slots:
             qInfo("pt_BR.UTF-8 is not installed: only Qt's default locale was switched");
     }
 
+    // Whole calendar days between two date expressions, by execution of the Oracle
+    // form: the clock's time of day at either end never moves the count. The
+    // current date-time is played by literals, so every hour can be tried.
+    void wholeDaysByExecution_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<int>("expected");
+        const QDate day(2024, 2, 28);
+        const auto at = [](const QDate& d, int h, int m = 0, int s = 0) { return QDateTime(d, QTime(h, m, s)); };
+        QTest::newRow("16:00 to the next midnight") << at(day, 16) << at(day.addDays(1), 0) << 1;
+        QTest::newRow("23:59:59 to the next midnight") << at(day, 23, 59, 59) << at(day.addDays(1), 0) << 1;
+        QTest::newRow("same day, morning to night") << at(day, 0) << at(day, 23, 59, 59) << 0;
+        QTest::newRow("across the leap day") << at(day, 18) << at(day.addDays(2), 6) << 2;
+        QTest::newRow("across a year") << at(QDate(2023, 12, 31), 23) << at(QDate(2024, 1, 1), 1) << 1;
+        QTest::newRow("backwards") << at(day.addDays(1), 0) << at(day, 16) << -1;
+        // Days late of an instalment against the clock: due tomorrow is -1 at every
+        // hour of today, due today 0, due yesterday 1 (a due date may carry a time).
+        for (const QTime now : {QTime(0, 0), QTime(0, 0, 1), QTime(12, 0), QTime(16, 0), QTime(23, 59), QTime(23, 59, 59)}) {
+            const QByteArray hour = now.toString("hh:mm:ss").toLatin1();
+            QTest::newRow("due tomorrow at " + hour) << at(day.addDays(1), 0) << QDateTime(day, now) << -1;
+            QTest::newRow("due today at " + hour) << at(day, 0) << QDateTime(day, now) << 0;
+            QTest::newRow("due yesterday 10:00 at " + hour) << at(day.addDays(-1), 10) << QDateTime(day, now) << 1;
+        }
+    }
+    void wholeDaysByExecution()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(int, expected);
+        const Dialect d("ORACLE");
+        QCOMPARE(scalarOnEngine(d.wholeDaysBetween(d.sqlDateTime(from), d.sqlDateTime(to))).toInt(), expected);
+    }
+
+    // Whole calendar months: month boundaries crossed, days and times ignored. The
+    // last-months windows ("Ult. 3 meses" in March: January to March) rely on it.
+    void wholeMonthsByExecution_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<int>("expected");
+        const auto at = [](int y, int mo, int d, int h = 0) { return QDateTime(QDate(y, mo, d), QTime(h, 0)); };
+        QTest::newRow("end of January to 1 March") << at(2024, 1, 31) << at(2024, 3, 1) << 2;
+        QTest::newRow("same month, first to last day") << at(2024, 3, 1) << at(2024, 3, 31, 23) << 0;
+        QTest::newRow("15 December to 1 March") << at(2023, 12, 15) << at(2024, 3, 1) << 3;
+        QTest::newRow("1 January to 31 March") << at(2024, 1, 1) << at(2024, 3, 31, 23) << 2;
+        QTest::newRow("a later month is negative") << at(2024, 4, 1) << at(2024, 3, 31, 23) << -1;
+        QTest::newRow("leap day to a year later") << at(2024, 2, 29) << at(2025, 2, 28) << 12;
+        QTest::newRow("fourteen months back") << at(2023, 1, 31, 23) << at(2024, 3, 1) << 14;
+    }
+    void wholeMonthsByExecution()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(int, expected);
+        const Dialect d("ORACLE");
+        QCOMPARE(scalarOnEngine(d.wholeMonthsBetween(d.sqlDateTime(from), d.sqlDateTime(to))).toInt(), expected);
+        QVERIFY(scalarOnEngine(d.wholeMonthsBetween("NULL", d.sqlDateTime(to))).isNull());
+    }
+
     // The Oracle forms run on the embedded engine over a one-row table.
     void oracleFormsByExecution()
     {
@@ -360,9 +437,9 @@ private slots:
         QCOMPARE(fromDaySerial(scalar(d.sqlDateTime(QStringLiteral("31122023235959"))).toDouble()),
                  QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
 
-        // Day counts: from 29/02/2024 to 01/03/2025 and from 01/03/2024 12:00 to it.
+        // Day counts: from 29/02/2024 to 01/03/2025, and calendar days from 28/02/2024 12:00 to it.
         QCOMPARE(scalar(d.daysBetween("Emissao", d.sqlDate(QStringLiteral("01032025")))).toDouble(), 366.0);
-        QCOMPARE(scalar(d.wholeDaysBetween(d.sqlDateTime(QStringLiteral("28022024120000")), "Emissao")).toInt(), 0);
+        QCOMPARE(scalar(d.wholeDaysBetween(d.sqlDateTime(QStringLiteral("28022024120000")), "Emissao")).toInt(), 1);
         QCOMPARE(scalar(d.wholeDaysBetween("Emissao", d.sqlDateTime(QStringLiteral("02032024235959")))).toInt(), 2);
         // Whole days against today: due tomorrow is -1, due today 0, whatever the time of day.
         QCOMPARE(scalar(d.wholeDaysBetween("Vencimento", d.today())).toInt(), -1);

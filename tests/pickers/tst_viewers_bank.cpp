@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::newRow("SQLSERVER") << "SQLSERVER" << "DATEDIFF(DAY, PARCELAP.Vencimento, PARCELAP.Recebimento)";
         QTest::newRow("SYBASESRV") << "SYBASESRV" << "DATEDIFF(DAY, PARCELAP.Vencimento, PARCELAP.Recebimento)";
-        QTest::newRow("SYBASEANY") << "SYBASEANY" << "(PARCELAP.Recebimento - PARCELAP.Vencimento)";
+        QTest::newRow("SYBASEANY") << "SYBASEANY" << "DATEDIFF(DAY, PARCELAP.Vencimento, PARCELAP.Recebimento)";
         QTest::newRow("ORACLE") << "ORACLE" << "TRUNC(";
     }
 

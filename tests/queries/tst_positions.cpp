@@ -146,7 +146,7 @@ private slots:
                                "DOCUMENTOR.Status <> 'C '",
                                "AND PARCELAR.Recebimento IS NULL",
                                "mss:DATEDIFF(DAY, PARCELAR.Vencimento, GETDATE()) AS DIFERENCA",
-                               "any:(today(*) - PARCELAR.Vencimento) AS DIFERENCA",
+                               "any:DATEDIFF(DAY, PARCELAR.Vencimento, today(*)) AS DIFERENCA",
                                "ora:(TRUNC(SYSDATE) - TRUNC(PARCELAR.Vencimento)) AS DIFERENCA",
                                "PARCELAR.Parcela AS Parcela, '  ' AS Categoria, PARCELAR.Emissao AS Emissao",
                                "(PARCELAR.Valor) AS RESULTADO",
@@ -170,7 +170,7 @@ private slots:
                    })
                 << QStringList{"PARCELAR.Recebimento IS NOT NULL AND PARCELAR.DoctoRecebimento <> 'RECPARCAN '",
                                "mss:DATEDIFF(DAY, PARCELAR.Vencimento, PARCELAR.Recebimento) AS DIFERENCA",
-                               "any:(PARCELAR.Recebimento - PARCELAR.Vencimento) AS DIFERENCA",
+                               "any:DATEDIFF(DAY, PARCELAR.Vencimento, PARCELAR.Recebimento) AS DIFERENCA",
                                "ora:(TRUNC(PARCELAR.Recebimento) - TRUNC(PARCELAR.Vencimento)) AS DIFERENCA",
                                "mss:PARCELAR.Recebimento >= '2024/02/01 00:00:00' AND PARCELAR.Recebimento <= '2024/02/29 23:59:59'",
                                "any:PARCELAR.Recebimento >= DATETIME ('2024/02/01 00:00:00')",
