@@ -1,8 +1,8 @@
 #include "platform/ChartModels.h"
 
+#include "platform/AppLocale.h"
 #include "platform/Grid.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace fin {
@@ -269,11 +269,15 @@ void ChartTable::keepHiddenFlags(int count)
 
 int ChartTable::seriesCount() const
 {
+    if (!m_source)
+        return 0;
     return m_binding.seriesByColumns ? int(m_binding.valueColumns.size()) : int(m_rows.size());
 }
 
 int ChartTable::pointCount() const
 {
+    if (!m_source)
+        return 0;
     return m_binding.seriesByColumns ? int(m_rows.size()) : int(m_binding.valueColumns.size());
 }
 
@@ -302,9 +306,16 @@ double ChartTable::number(int row, int column) const
     }
     const QVariant v = m_source->data(m_source->index(row, column));
     bool ok = false;
-    double d = v.toDouble(&ok);
-    if (!ok && v.typeId() == QMetaType::QString)
-        d = QLocale().toDouble(v.toString().trimmed(), &ok);
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        // A text as the program writes numbers ("1.234,50"), else a plain one.
+        const QString t = v.toString().trimmed();
+        d = programLocale().toDouble(t, &ok);
+        if (!ok)
+            d = t.toDouble(&ok);
+    } else {
+        d = v.toDouble(&ok);
+    }
     return ok ? d : 0.0;
 }
 
