@@ -77,7 +77,7 @@ public:
     // Series and points gone (a bound model let go), titles kept.
     void clearData();
 
-    // Builds the drawing from the stored data.
+    // Builds the drawing anew: the type, titles and value labels as set now.
     void redraw();
     // The drawing as a picture of `size` pixels (white background).
     QImage toImage(const QSize& size = QSize(1600, 1000)) const;

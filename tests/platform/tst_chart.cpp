@@ -129,6 +129,13 @@ ChartBinding twoSeries()
     return b;
 }
 
+void draw(Chart& chart, Chart::Type type, QAbstractItemModel* model, const ChartBinding& binding)
+{
+    chart.setType(type);
+    chart.setModel(model, binding);
+    chart.redraw();
+}
+
 bool hasInk(const QImage& image)
 {
     for (int y = 0; y < image.height(); y += 3)
@@ -326,9 +333,7 @@ void TestChart::boundGrid()
     GridModel grid;
     fillGrid(grid, kRows);
     Chart chart;
-    chart.setType(Chart::Type(type));
-    chart.setModel(&grid, twoSeries());
-    chart.redraw();
+    draw(chart, Chart::Type(type), &grid, twoSeries());
 
     QCOMPARE(chart.model(), &grid);
     QCOMPARE(chart.seriesCount(), 2);
@@ -351,9 +356,7 @@ void TestChart::followsModel()
     GridModel grid;
     fillGrid(grid, kRows);
     Chart chart;
-    chart.setType(Chart::Type(type));
-    chart.setModel(&grid, twoSeries());
-    chart.redraw();
+    draw(chart, Chart::Type(type), &grid, twoSeries());
 
     grid.setCellNumber(1, 2, -40000);
     QCOMPARE(drawn(chart, 1), QList<double>({-1000, -40000, 0}));
@@ -440,13 +443,11 @@ void TestChart::seriesByRows()
     };
     addRow("Empresa 01", 1, 2, 3);
     addRow("Empresa 02", 4, 5, 6);
-    Chart chart;
-    chart.setType(Chart::Type(type));
     ChartBinding b;
     b.valueColumns = {1, 2, 3};
     b.seriesByColumns = false;
-    chart.setModel(&grid, b);
-    chart.redraw();
+    Chart chart;
+    draw(chart, Chart::Type(type), &grid, b);
 
     QCOMPARE(drawnLegends(chart), QStringList({"Empresa 01", "Empresa 02"}));
     QCOMPARE(drawnCategories(chart), QStringList({"01/25", "02/25", "03/25"}));
@@ -523,9 +524,7 @@ void TestChart::thousandsFollowChanges()
     ChartBinding b = twoSeries();
     b.divisor = 1000;
     Chart chart;
-    chart.setType(Chart::Type::Lines);
-    chart.setModel(&grid, b);
-    chart.redraw();
+    draw(chart, Chart::Type::Lines, &grid, b);
     grid.setCellNumber(2, 2, -12345);
     QCOMPARE(drawn(chart, 1), QList<double>({-1, -8, -12.345}));
     QCOMPARE(grid.cellValue(2, 2).toDouble(), -12345.0);
