@@ -11,24 +11,55 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QVBarModelMapper>
+#include <QVXYModelMapper>
 #include <QValueAxis>
 #include <cmath>
 
 namespace fin {
 
 namespace {
-// The footnote, kept under the plot area whatever the chart's size.
-class FootnotedChart : public QChart {
+
+// How a drawing looks, fixed when it is built.
+struct Look {
+    Chart::Type type;
+    bool valueLabels;
+    QString labelFormat;
+    int labelDecimals;
+};
+
+// A drawing of the chart table: series made by model mappers over the table,
+// rebuilt when the table changes shape; categories, the value range and the
+// legends of lines follow its cells and headers. The footnote is kept under
+// the plot area whatever the chart's size.
+class DrawnChart : public QChart {
 public:
-    explicit FootnotedChart(const QString& footnote)
+    DrawnChart(ChartTable* table, const Look& look, const QString& footnote) : m_table(table), m_look(look)
     {
-        if (footnote.isEmpty())
-            return;
-        m_note = new QGraphicsSimpleTextItem(footnote, this);
-        QMarginsF m = margins();
-        m.setBottom(m.bottom() + m_note->boundingRect().height() + 4);
-        setMargins(m.toMargins());
+        setAnimationOptions(QChart::NoAnimation);
+        setLocalizeNumbers(true);     // the program's locale: decimal comma
+        if (!footnote.isEmpty()) {
+            m_note = new QGraphicsSimpleTextItem(footnote, this);
+            QMarginsF m = margins();
+            m.setBottom(m.bottom() + m_note->boundingRect().height() + 4);
+            setMargins(m.toMargins());
+        }
+        const bool horizontal = look.type == Chart::Type::Bars;
+        m_categories = new QBarCategoryAxis;
+        m_values = new QValueAxis;
+        addAxis(m_categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        addAxis(m_values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+        legend()->setAlignment(Qt::AlignBottom);
+
+        connect(table, &QAbstractItemModel::modelReset, this, [this] { populate(); });
+        connect(table, &QAbstractItemModel::dataChanged, this, [this] { refresh(); });
+        connect(table, &QAbstractItemModel::headerDataChanged, this, [this] { refresh(); });
+        populate();
     }
+
+    QBarCategoryAxis* categoryAxis() const { return m_categories; }
+    QValueAxis* valueAxis() const { return m_values; }
 
 protected:
     void resizeEvent(QGraphicsSceneResizeEvent* event) override
@@ -41,73 +72,158 @@ protected:
     }
 
 private:
-    QGraphicsSimpleTextItem* m_note = nullptr;
-};
-}
+    // The series, anew: one bar series whose sets a mapper reads from the
+    // table's series columns, or a line per series column, each read by a mapper
+    // from column 0 (the point's position) and its own column.
+    void populate()
+    {
+        removeAllSeries();            // their mappers go with them
+        if (!m_table)
+            return;
+        const int columns = m_table->columnCount();
+        if (m_look.type == Chart::Type::Lines) {
+            for (int c = 1; c < columns; ++c) {
+                auto* line = new QLineSeries;
+                auto* mapper = new QVXYModelMapper(line);
+                mapper->setXColumn(0);
+                mapper->setYColumn(c);
+                mapper->setSeries(line);
+                mapper->setModel(m_table);
+                if (m_look.valueLabels) {
+                    line->setPointLabelsFormat(QString(m_look.labelFormat)
+                                                   .replace(QStringLiteral("@value"), QStringLiteral("@yPoint")));
+                    line->setPointLabelsVisible(true);
+                }
+                addSeries(line);
+                line->attachAxis(m_categories);
+                line->attachAxis(m_values);
+            }
+        } else {
+            QAbstractBarSeries* bars = m_look.type == Chart::Type::Bars
+                ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
+                : static_cast<QAbstractBarSeries*>(new QBarSeries);
+            auto* mapper = new QVBarModelMapper(bars);
+            mapper->setFirstBarSetColumn(1);
+            mapper->setLastBarSetColumn(columns - 1);
+            mapper->setSeries(bars);
+            mapper->setModel(m_table);
+            if (m_look.valueLabels) {
+                bars->setLabelsFormat(m_look.labelFormat);
+                bars->setLabelsVisible(true);
+            }
+            addSeries(bars);
+            bars->attachAxis(m_categories);
+            bars->attachAxis(m_values);
+        }
+        refresh();
+    }
 
-Chart::Chart(QWidget* parent) : QChartView(parent)
+    void refresh()
+    {
+        if (!m_table)
+            return;
+        QStringList categories;
+        for (int p = 0, n = m_table->rowCount(); p < n; ++p)
+            categories << m_table->headerData(p, Qt::Vertical).toString();
+        if (categories != m_categories->categories()) {
+            m_categories->clear();
+            m_categories->append(categories);
+        }
+
+        double low = 0, high = 0;
+        for (int p = 0, n = m_table->rowCount(); p < n; ++p)
+            for (int c = 1, columns = m_table->columnCount(); c < columns; ++c) {
+                const double v = m_table->data(m_table->index(p, c)).toDouble();
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        m_values->setRange(low, high > low ? high : low + 1);
+        m_values->applyNiceNumbers();
+
+        const auto drawn = series();
+        for (int i = 0; i < drawn.size(); ++i) {
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(drawn[i])) {
+                // Qt writes bar labels with significant digits: enough for the
+                // whole part of the largest value and the decimals asked for.
+                const double largest = std::max(std::abs(low), std::abs(high));
+                const int whole = largest >= 1 ? int(std::floor(std::log10(largest))) + 1 : 1;
+                bars->setLabelsPrecision(whole + m_look.labelDecimals);
+            } else {
+                drawn[i]->setName(m_table->headerData(i + 1, Qt::Horizontal).toString());
+            }
+        }
+        legend()->setVisible(m_table->seriesCount() > 0);
+    }
+
+    QPointer<ChartTable> m_table;
+    Look m_look;
+    QGraphicsSimpleTextItem* m_note = nullptr;
+    QBarCategoryAxis* m_categories;
+    QValueAxis* m_values;
+};
+
+} // namespace
+
+Chart::Chart(QWidget* parent)
+    : QChartView(parent), m_values(new ChartValues(this)), m_table(new ChartTable(this))
 {
     setRenderHint(QPainter::Antialiasing);
+    bindOwnTable();
     redraw();
 }
 
+void Chart::bindOwnTable() { m_table->setSource(m_values, m_values->binding()); }
+
+void Chart::setModel(QAbstractItemModel* model, const ChartBinding& binding)
+{
+    m_table->keepHiddenFlags(0);
+    if (model)
+        m_table->setSource(model, binding);
+    else
+        bindOwnTable();
+}
+
+QAbstractItemModel* Chart::model() const { return ownTable() ? nullptr : m_table->source(); }
+
 void Chart::setSeriesCount(int count)
 {
-    count = std::max(0, count);
-    m_values.resize(count);
-    for (auto& s : m_values)
-        s.resize(m_pointCount, 0.0);
-    m_legends.resize(count);
-    m_visible.resize(count, true);
+    if (!ownTable())
+        return;
+    m_values->setSeriesCount(count);
+    m_table->keepHiddenFlags(m_values->seriesCount());
+    bindOwnTable();
 }
 
 void Chart::setPointCount(int count)
 {
-    m_pointCount = std::max(0, count);
-    for (auto& s : m_values)
-        s.resize(m_pointCount, 0.0);
-    m_pointLabels.resize(m_pointCount);
-}
-
-bool Chart::validPoint(int series, int point) const
-{
-    return series >= 0 && series < seriesCount() && point >= 0 && point < m_pointCount;
+    if (ownTable())
+        m_values->setPointCount(count);
 }
 
 void Chart::setValue(int series, int point, double value)
 {
-    if (validPoint(series, point))
-        m_values[series][point] = value;
-}
-
-double Chart::value(int series, int point) const
-{
-    return validPoint(series, point) ? m_values[series][point] : 0.0;
+    if (ownTable())
+        m_values->setValue(series, point, value);
 }
 
 void Chart::setPointLabel(int point, const QString& label)
 {
-    if (point >= 0 && point < m_pointCount)
-        m_pointLabels[point] = label;
+    if (ownTable())
+        m_values->setPointLabel(point, label);
 }
-
-QString Chart::pointLabel(int point) const { return m_pointLabels.value(point); }
 
 void Chart::setSeriesLegend(int series, const QString& legend)
 {
-    if (series >= 0 && series < seriesCount())
-        m_legends[series] = legend;
+    if (ownTable())
+        m_values->setLegend(series, legend);
 }
 
-QString Chart::seriesLegend(int series) const { return m_legends.value(series); }
+void Chart::setSeriesVisible(int series, bool visible) { m_table->setSeriesHidden(series, !visible); }
 
-void Chart::setSeriesVisible(int series, bool visible)
+bool Chart::isSeriesVisible(int series) const
 {
-    if (series >= 0 && series < seriesCount())
-        m_visible[series] = visible;
+    return series >= 0 && series < seriesCount() && !m_table->isSeriesHidden(series);
 }
-
-bool Chart::isSeriesVisible(int series) const { return m_visible.value(series, false); }
 
 void Chart::setValueLabels(bool visible, const QString& format, int decimals)
 {
@@ -118,85 +234,17 @@ void Chart::setValueLabels(bool visible, const QString& format, int decimals)
 
 void Chart::clearData()
 {
-    m_values.clear();
-    m_legends.clear();
-    m_visible.clear();
-    m_pointLabels.clear();
-    m_pointCount = 0;
+    m_table->keepHiddenFlags(0);
+    m_values->clear();
+    bindOwnTable();
 }
 
 QChart* Chart::buildChart() const
 {
-    auto* chart = new FootnotedChart(m_footnote);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setLocalizeNumbers(true);     // the program's locale: decimal comma
+    auto* chart = new DrawnChart(m_table, Look{m_type, m_valueLabels, m_labelFormat, m_labelDecimals}, m_footnote);
     chart->setTitle(m_title);
-
-    QStringList categories;
-    for (int p = 0; p < m_pointCount; ++p)
-        categories << (m_pointLabels.value(p).isEmpty() ? QString::number(p + 1) : m_pointLabels.value(p));
-    auto* categoryAxis = new QBarCategoryAxis;
-    categoryAxis->append(categories);
-    categoryAxis->setTitleText(m_categoryAxisTitle);
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setTitleText(m_valueAxisTitle);
-
-    const bool horizontal = m_type == Type::Bars;
-    chart->addAxis(categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    chart->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-
-    double low = 0, high = 0;
-    if (m_type == Type::Lines) {
-        for (int s = 0; s < seriesCount(); ++s) {
-            if (!m_visible[s])
-                continue;
-            auto* line = new QLineSeries;
-            line->setName(m_legends[s]);
-            for (int p = 0; p < m_pointCount; ++p) {
-                line->append(p, m_values[s][p]);
-                low = std::min(low, m_values[s][p]);
-                high = std::max(high, m_values[s][p]);
-            }
-            if (m_valueLabels) {
-                line->setPointLabelsFormat(QString(m_labelFormat).replace(QStringLiteral("@value"),
-                                                                         QStringLiteral("@yPoint")));
-                line->setPointLabelsVisible(true);
-            }
-            chart->addSeries(line);
-            line->attachAxis(categoryAxis);
-            line->attachAxis(valueAxis);
-        }
-    } else {
-        QAbstractBarSeries* bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
-                                              : static_cast<QAbstractBarSeries*>(new QBarSeries);
-        for (int s = 0; s < seriesCount(); ++s) {
-            if (!m_visible[s])
-                continue;
-            auto* set = new QBarSet(m_legends[s]);
-            for (int p = 0; p < m_pointCount; ++p) {
-                *set << m_values[s][p];
-                low = std::min(low, m_values[s][p]);
-                high = std::max(high, m_values[s][p]);
-            }
-            bars->append(set);
-        }
-        if (m_valueLabels) {
-            bars->setLabelsFormat(m_labelFormat);
-            // Qt writes bar labels with significant digits: enough for the
-            // whole part of the largest value and the decimals asked for.
-            const double largest = std::max(std::abs(low), std::abs(high));
-            const int whole = largest >= 1 ? int(std::floor(std::log10(largest))) + 1 : 1;
-            bars->setLabelsPrecision(whole + m_labelDecimals);
-            bars->setLabelsVisible(true);
-        }
-        chart->addSeries(bars);
-        bars->attachAxis(categoryAxis);
-        bars->attachAxis(valueAxis);
-    }
-    valueAxis->setRange(low, high > low ? high : low + 1);
-    valueAxis->applyNiceNumbers();
-    chart->legend()->setVisible(seriesCount() > 0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->categoryAxis()->setTitleText(m_categoryAxisTitle);
+    chart->valueAxis()->setTitleText(m_valueAxisTitle);
     return chart;
 }
 

@@ -1,12 +1,19 @@
 #pragma once
-// The chart of the chart windows and band panels, over Qt Charts: a table of
-// series by points, point labels, series legends, chart and axis titles and a
-// type (horizontal bars, vertical columns, lines). Setters only store; redraw()
-// builds the drawing, toImage() draws a picture of it for printing (also
-// offscreen, also of a chart never shown). A double click emits doubleClicked()
-// (the windows print on it).
+// The chart of the chart windows and band panels, over Qt Charts: series by
+// points, point labels, series legends, chart and axis titles and a type
+// (horizontal bars, vertical columns, lines).
+//
+// The figures are a model's: setModel() binds a window's model (a GridModel,
+// say) and the drawing follows it, a changed cell, added or removed rows,
+// through Qt Charts' model mappers. Without a model the chart draws its own
+// table of values (setSeriesCount ... setValue), a model of the same kind, so
+// there is one drawing path. Figures reach the drawing as they change; the
+// type, titles and value labels are taken by redraw(). toImage() draws a
+// picture for printing (also offscreen, also of a chart never shown). A double
+// click emits doubleClicked() (the windows print on it).
+#include "platform/ChartModels.h"
+
 #include <QChartView>
-#include <QList>
 #include <QSize>
 #include <QStringList>
 
@@ -34,18 +41,30 @@ public:
     void setFootnote(const QString& text) { m_footnote = text; }
     QString footnote() const { return m_footnote; }
 
+    // ---- a window's model
+    // Draws `model` as `binding` says; the chart reads it, keeps no copy, and
+    // forgets it when it is destroyed. nullptr: back to the chart's own table.
+    // Series visibility starts afresh.
+    void setModel(QAbstractItemModel* model, const ChartBinding& binding);
+    // The bound model; nullptr while the chart draws its own table.
+    QAbstractItemModel* model() const;
+    const ChartBinding& binding() const { return m_table->binding(); }
+
+    // ---- the chart's own table (its setters do nothing while a model is bound)
     // Resizing keeps the values that still fit; new values are 0.
     void setSeriesCount(int count);
-    int seriesCount() const { return int(m_values.size()); }
     void setPointCount(int count);
-    int pointCount() const { return m_pointCount; }
-
     void setValue(int series, int point, double value);
-    double value(int series, int point) const;
     void setPointLabel(int point, const QString& label);
-    QString pointLabel(int point) const;
     void setSeriesLegend(int series, const QString& legend);
-    QString seriesLegend(int series) const;
+
+    // ---- what is drawn, from the model or the table
+    int seriesCount() const { return m_table->seriesCount(); }
+    int pointCount() const { return m_table->pointCount(); }
+    // A figure as drawn (divided by the binding's divisor); 0 out of range.
+    double value(int series, int point) const { return m_table->value(series, point); }
+    QString pointLabel(int point) const { return m_table->pointLabel(point); }
+    QString seriesLegend(int series) const { return m_table->legend(series); }
     // A hidden series keeps its values and is left out of the drawing.
     void setSeriesVisible(int series, bool visible);
     bool isSeriesVisible(int series) const;
@@ -55,10 +74,10 @@ public:
     void setValueLabels(bool visible, const QString& format = QStringLiteral("@value"), int decimals = 1);
     bool valueLabelsVisible() const { return m_valueLabels; }
 
-    // Series and points gone, titles kept.
+    // Series and points gone (a bound model let go), titles kept.
     void clearData();
 
-    // Builds the drawing from the stored data.
+    // Builds the drawing anew: the type, titles and value labels as set now.
     void redraw();
     // The drawing as a picture of `size` pixels (white background).
     QImage toImage(const QSize& size = QSize(1600, 1000)) const;
@@ -71,18 +90,16 @@ protected:
 
 private:
     QChart* buildChart() const;
-    bool validPoint(int series, int point) const;
+    bool ownTable() const { return m_table->source() == m_values; }
+    void bindOwnTable();
 
     Type m_type = Type::Columns;
     QString m_title;
     QString m_valueAxisTitle;
     QString m_categoryAxisTitle;
     QString m_footnote;
-    int m_pointCount = 0;
-    QList<QList<double>> m_values;      // [series][point]
-    QStringList m_pointLabels;
-    QStringList m_legends;
-    QList<bool> m_visible;
+    ChartValues* m_values;              // the chart's own table
+    ChartTable* m_table;                // what the mappers read
     bool m_valueLabels = false;
     QString m_labelFormat = QStringLiteral("@value");
     int m_labelDecimals = 1;

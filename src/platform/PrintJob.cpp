@@ -438,7 +438,8 @@ void PrintJob::newPage()
     m_column = 0;
 }
 
-void PrintJob::placeImage(const QImage& image, double maxW, double maxH, bool centre, int lines)
+void PrintJob::placeImage(const QImage& image, double maxW, double maxH, bool centre, int lines,
+                          bool centreDown)
 {
     if (!m_active || image.isNull() || maxW <= 0 || maxH <= 0)
         return;
@@ -447,7 +448,8 @@ void PrintJob::placeImage(const QImage& image, double maxW, double maxH, bool ce
     const double h = image.height() * scale;
     const Cell c = cellSize();
     const double x = m_column * c.width + (centre ? (maxW - w) / 2 : 0);
-    drawPicture(image, x, m_line * c.height, w, h, m_line, m_column);
+    const double y = m_line * c.height + (centreDown ? (maxH - h) / 2 : 0);
+    drawPicture(image, x, y, w, h, m_line, m_column);
     m_line += lines > 0 ? lines : int(std::ceil(h / c.height));
     m_column = 0;
 }
@@ -468,6 +470,16 @@ void PrintJob::drawImage(const QImage& image, int lines, int columns)
         newPage();
     const int width = columns > 0 ? columns : columnsPerLine() - m_column;
     placeImage(image, width * cellSize().width, lines * cellSize().height, false, lines);
+}
+
+void PrintJob::printImage(const QImage& image)
+{
+    if (!m_active || image.isNull())
+        return;
+    if (m_line > 0 || m_column > 0)
+        newPage();
+    m_column = 0;
+    placeImage(image, pageWidth(), pageHeight(), true, linesPerPage(), true);
 }
 
 bool PrintJob::end()

@@ -129,6 +129,11 @@ public:
     // A picture at the cursor, `lines` high and `columns` wide (to the right
     // margin when 0), aspect kept; the cursor moves below it.
     void drawImage(const QImage& image, int lines, int columns = 0);
+    // A picture alone on a page (a window's or a chart's): a new page first
+    // when this one holds anything, the picture scaled into the whole printable
+    // area with its aspect kept and centred both ways; what is printed next
+    // starts a new page. The recorder writes "[IMAGEM <width>x<height>]".
+    void printImage(const QImage& image);
 
     // Ends the document and sends it to its destination; true on success.
     bool end();
@@ -159,7 +164,8 @@ protected:
 
 private:
     void ensureRoomOnPage();
-    void placeImage(const QImage& image, double maxW, double maxH, bool centre, int lines);
+    void placeImage(const QImage& image, double maxW, double maxH, bool centre, int lines,
+                    bool centreDown = false);
 
     Destination m_destination;
     PageOrientation m_orientation;

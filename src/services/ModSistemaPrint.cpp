@@ -1,15 +1,19 @@
 #include "services/ModSistemaPrint.h"
 
+#include "platform/Chart.h"
 #include "platform/Messages.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
+#include "services/ModSistema.h"
 #include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -265,6 +269,29 @@ PrintRunGuard::~PrintRunGuard()
 {
     if (PrintRunning())
         AbortPrint();
+}
+
+bool PrintPicture(QWidget* window, const QString& title)
+{
+    if (!window)
+        return false;
+    // Taken before the orientation question, so that the page shows the
+    // window as the user asked for it.
+    const auto* chart = qobject_cast<const Chart*>(window);
+    const QImage picture = chart ? chart->toImage() : window->grab().toImage();
+    if (!CheckPrinterOrientation(PageOrientation::Landscape, title))
+        return false;
+    PrintRunGuard guard;
+    if (!StartPrintPage(window)) {
+        ShowError(LastPrintError());
+        return false;
+    }
+    CurrentPrintJob()->printImage(picture);
+    if (!EndPrint()) {
+        ShowError(LastPrintError());
+        return false;
+    }
+    return true;
 }
 
 bool DirectoryExists(const QString& path)

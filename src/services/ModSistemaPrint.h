@@ -87,6 +87,12 @@ public:
     PrintRunGuard& operator=(const PrintRunGuard&) = delete;
 };
 
+// Prints the picture of a window as one landscape page, through the whole
+// run above: a Chart's own drawing (Chart::toImage), any other widget as it
+// looks (QWidget::grab). `title` names the PDF file and the printer's
+// document. Failures go to ShowError; true when the page was printed.
+bool PrintPicture(QWidget* window, const QString& title);
+
 // True when the folder exists (an empty path does not).
 bool DirectoryExists(const QString& path);
 // True when the file exists and is a file (an empty path or a folder is not).
