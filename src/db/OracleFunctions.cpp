@@ -227,13 +227,16 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // Truncates toward zero to n decimals; a product within rounding noise of a
-// whole number counts as that number, so TRUNC(1.15, 2) gives 1.15.
+// whole number counts as that number, so TRUNC(1.15, 2) gives 1.15. The noise
+// allowed is absolute (plus a few units in the last place of large values):
+// the last second of a day lies only 1/86400 below the next day's serial and
+// must stay on its own day.
 double truncateTo(double x, int n)
 {
     const double scale = std::pow(10.0, n);
     double r = x * scale;
     const double nearest = std::round(r);
-    if (std::fabs(r - nearest) <= 1e-9 * std::max(1.0, std::fabs(r)))
+    if (std::fabs(r - nearest) <= 1e-9 + 8 * std::numeric_limits<double>::epsilon() * std::fabs(r))
         r = nearest;
     return std::trunc(r) / scale;
 }

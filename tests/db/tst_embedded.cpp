@@ -144,6 +144,8 @@ private slots:
         QTest::newRow("small negative") << "TRUNC(-0.5)" << QVariant(0.0);
         QTest::newRow("integer") << "TRUNC(7)" << QVariant(7.0);
         QTest::newRow("date serial gives day start") << "TRUNC(45351.75)" << QVariant(45351.0);
+        QTest::newRow("last second of a day stays on it")
+            << "TRUNC(TO_DATE('29022024 235959', 'DDMMYYYY HH24MISS'))" << QVariant(45351.0);
         QTest::newRow("whole days between dates") << "TRUNC(TO_DATE('02012024 060000', 'DDMMYYYY HH24MISS') - TO_DATE('01012024 120000', 'DDMMYYYY HH24MISS'))"
                                                   << QVariant(0.0);
         QTest::newRow("whole days going back") << "TRUNC(TO_DATE('01012024', 'DDMMYYYY') - TO_DATE('02012024 120000', 'DDMMYYYY HH24MISS'))"
