@@ -1,5 +1,6 @@
 #include "db/Dialect.h"
 
+#include "db/Clock.h"
 #include "db/DbError.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ QString Dialect::sqlDateTime(const QDateTime& dt) const
 QString Dialect::sqlNow() const
 {
     if (m_kind == QLatin1String("SQLBASE") || m_kind == QLatin1String("ACCESS")) {
-        const QDate d = QDate::currentDate();
+        const QDate d = clockNow().date();
         const QString mdy = QString::asprintf("%02d/%02d/%04d", d.month(), d.day(), d.year());
         return m_kind == QLatin1String("ACCESS") ? u'#' + mdy + u'#' : u'\'' + mdy + u'\'';
     }

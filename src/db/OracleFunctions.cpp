@@ -2,6 +2,7 @@
 // into the database layer, where the functions are registered on every
 // embedded connection, and (with FIN_SQLITE_EXTENSION) into a loadable SQLite
 // extension for connections through the SQLite ODBC driver.
+#include "db/Clock.h"
 #include "db/DaySerial.h"
 #include "db/EmbeddedEngine.h"
 
@@ -17,10 +18,37 @@ SQLITE_EXTENSION_INIT1
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+namespace fin {
+namespace {
+// The fixed instant as a day serial, NaN for the real clock. Atomic: SQLite
+// may call sysdate() on another thread's connection.
+std::atomic<double> g_fixedClock{std::numeric_limits<double>::quiet_NaN()};
+} // namespace
+
+QDateTime clockNow()
+{
+    const double fixed = g_fixedClock.load(std::memory_order_relaxed);
+    if (std::isnan(fixed))
+        return QDateTime::currentDateTime();
+    const serial::Stamp s = serial::split(fixed);
+    return QDateTime(s.date, QTime(0, 0).addSecs(s.seconds));
+}
+
+void setFixedClock(const QDateTime& instant)
+{
+    g_fixedClock.store(instant.isValid()
+                           ? serial::make(instant.date(), instant.time().msecsSinceStartOfDay() / 1000)
+                           : std::numeric_limits<double>::quiet_NaN(),
+                       std::memory_order_relaxed);
+}
+
+} // namespace fin
 
 namespace fin::embedded {
 namespace {
@@ -228,7 +256,10 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // Truncates toward zero to n decimals; a product within rounding noise of a
-// whole number counts as that number, so TRUNC(1.15, 2) gives 1.15.
+// whole number counts as that number, so TRUNC(1.15, 2) gives 1.15. The noise
+// allowed is absolute (plus a few units in the last place of large values):
+// the last second of a day lies only 1/86400 below the next day's serial and
+// must stay on its own day.
 double truncateTo(double x, int n)
 {
     const double scale = std::pow(10.0, n);
@@ -236,7 +267,7 @@ double truncateTo(double x, int n)
     const double nearest = std::round(r);
     // A few units in the last place only: day serials carry the time as a
     // fraction, and a wider guard would take the last seconds of a day into the next.
-    if (std::fabs(r - nearest) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(r)))
+    if (std::fabs(r - nearest) <= 1e-9 + 8 * std::numeric_limits<double>::epsilon() * std::fabs(r))
         r = nearest;
     return std::trunc(r) / scale;
 }
@@ -284,7 +315,7 @@ void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     if (const auto* kept = static_cast<const double*>(sqlite3_get_auxdata(ctx, kStatementClock)))
         return sqlite3_result_double(ctx, *kept);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clockNow();
     const double value = serial::make(now.date(), now.time().msecsSinceStartOfDay() / 1000);
     // Where SQLite cannot keep it (a value computed while planning), it deletes it at once.
     sqlite3_set_auxdata(ctx, kStatementClock, new double(value), [](void* p) { delete static_cast<double*>(p); });

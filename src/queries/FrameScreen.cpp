@@ -1,5 +1,6 @@
 #include "queries/FrameScreen.h"
 
+#include "db/Clock.h"
 #include "platform/Messages.h"
 #include "platform/PrintJob.h"
 #include "services/ModCMDFoc.h"
@@ -70,7 +71,7 @@ PrintContext::PrintContext(ScreenLogic& screen, const ScreenParams& params, QWid
     // The server's clock, else the workstation's (GetServerDateTime has said why).
     m_time = GetServerDateTime();
     if (!m_time.isValid())
-        m_time = QDateTime::currentDateTime();
+        m_time = clockNow();
 }
 
 PrintJob& PrintContext::job() const

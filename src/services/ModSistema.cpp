@@ -1,5 +1,6 @@
 #include "services/ModSistema.h"
 
+#include "db/Clock.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "platform/Messages.h"
@@ -34,7 +35,7 @@ QDateTime GetServerDateTime()
 {
     if (usesWorkstationClock()) {
         // Whole seconds, as a server clock gives them.
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = clockNow();
         return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     }
     try {

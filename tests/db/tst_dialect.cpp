@@ -1,7 +1,9 @@
 // The dialect forms of every server kind as text, and the Oracle forms by
 // execution on the embedded engine.
+#include "db/Clock.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
+#include "support/ExpectedFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -220,6 +222,22 @@ private slots:
         for (const auto& f : forms())
             if (f.first == form)
                 QCOMPARE(f.second(d), expected);
+    }
+
+    // Every form of every kind in one reviewed file, the workstation's date pinned.
+    void formsExpectedFile()
+    {
+        setFixedClock(QDateTime(QDate(2024, 3, 15), QTime(14, 30)));
+        QString text;
+        for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE", "SQLBASE", "ACCESS", "INFORMIX"}) {
+            const Dialect d{QString::fromLatin1(kind)};
+            text += QStringLiteral("[%1]\n").arg(QString::fromLatin1(kind));
+            for (const auto& [name, form] : forms())
+                text += name.leftJustified(22) + u'«' + form(d) + QStringLiteral("»\n");   // blanks at the ends show
+            text += u'\n';
+        }
+        setFixedClock({});
+        FIN_COMPARE_EXPECTED(QStringLiteral("dialect"), QStringLiteral("forms"), text);
     }
 
     // The typed overloads give the same literals as the digit texts.

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("last second of a day stays in it")
             << "TRUNC(TO_DATE('28022024 235959', 'DDMMYYYY HH24MISS'))" << QVariant(45350.0);
         QTest::newRow("large amount keeps its cents") << "TRUNC(12345678901.239, 2)" << QVariant(12345678901.23);
+        QTest::newRow("last second of a day of a leap day stays on it")
+            << "TRUNC(TO_DATE('29022024 235959', 'DDMMYYYY HH24MISS'))" << QVariant(45351.0);
         QTest::newRow("whole days between dates") << "TRUNC(TO_DATE('02012024 060000', 'DDMMYYYY HH24MISS') - TO_DATE('01012024 120000', 'DDMMYYYY HH24MISS'))"
                                                   << QVariant(0.0);
         QTest::newRow("whole days going back") << "TRUNC(TO_DATE('01012024', 'DDMMYYYY') - TO_DATE('02012024 120000', 'DDMMYYYY HH24MISS'))"

@@ -18,6 +18,7 @@
 //   NF 1 2003 (C 00002, not authorised): 01 open, due in 7 days, 10
 #include "support/Fixture.h"
 
+#include "db/Clock.h"
 #include "services/SessionParams.h"
 
 #include <QDate>
@@ -26,9 +27,10 @@
 
 namespace fin::test {
 
+// Today, or the fixed day of a test that pinned the clock (setFixedClock).
 inline QDate positionsToday()
 {
-    return QDate::currentDate();
+    return clockNow().date();
 }
 
 inline void fillPositionsLedger(const TempDatabase& db)
