@@ -6,7 +6,6 @@
 #include "services/ModGrid.h"
 #include "services/ModRemonta.h"
 #include "services/ModSistema.h"
-#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 
 #include <QAbstractButton>
