@@ -28,6 +28,7 @@ struct Registry {
     CodeLookupCatalogue catalogue;
     QHash<QString, ViewerFactory> viewers;
     GridExporter exporter;
+    QHash<const QWidget*, SecondLookup> second;   // F3 by field, dropped with the field
 };
 
 Registry& registry()
@@ -175,6 +176,43 @@ void setCodeLookupCatalogue(CodeLookupCatalogue catalogue)
     registry().catalogue = std::move(catalogue);
 }
 
+namespace {
+
+// The code lookup F2 finds for a field: the caller's own declarations first, then the catalogue.
+std::optional<CodeLookup> declaredCodeLookup(const LookupRequest& request)
+{
+    std::optional<CodeLookup> lookup;
+    if (auto* source = dynamic_cast<LookupSource*>(request.caller))
+        lookup = source->codeLookup(request.fieldKey);
+    if (!lookup && registry().catalogue)
+        lookup = registry().catalogue(request);
+    return lookup;
+}
+
+// Opens the picker of the request's kind: a code picker over the lookup
+// `code` gives (DialogCaption, then DialogSql), a calendar on the typed date.
+bool openPicker(LookupRequest request, const std::function<std::optional<CodeLookup>(const LookupRequest&)>& code)
+{
+    // A dialog not built yet: the field keeps working with typed values.
+    const PickerOpener opener = registry().openers.value(int(request.kind));
+    if (!opener)
+        return false;
+    if (request.kind == LookupKind::CodeName) {
+        const std::optional<CodeLookup> lookup = code(request);
+        if (!lookup)
+            return false;
+        handover().DialogCaption = lookup->caption;
+        handover().DialogSql = lookup->sql;
+    } else if (request.kind == LookupKind::Date) {
+        const QString typed = fieldText(request.field);
+        request.date = CheckDate(typed) ? DateFromText(typed) : GetServerDateTime().date();
+    }
+    opener(request);
+    return true;
+}
+
+} // namespace
+
 bool F2Lookup(QWidget* caller, QWidget* field)
 {
     caller = CallerForm(caller);
@@ -191,28 +229,74 @@ bool F2Lookup(QWidget* caller, QWidget* field)
         CopyGridSelection(caller);
         return true;
     default:
-        break;
+        return openPicker(request, declaredCodeLookup);
     }
-    // A dialog not built yet: the field keeps working with typed values.
-    const PickerOpener opener = registry().openers.value(int(request.kind));
-    if (!opener)
+}
+
+// ---- F3 ----------------------------------------------------------------------------
+
+SecondLookup SecondLookup::codeName(CodeLookup lookup)
+{
+    SecondLookup s;
+    s.code = [lookup](const LookupRequest&) { return std::optional<CodeLookup>(lookup); };
+    return s;
+}
+
+SecondLookup SecondLookup::picker(LookupKind kind)
+{
+    SecondLookup s;
+    s.kind = kind;
+    return s;
+}
+
+SecondLookup SecondLookup::run(std::function<bool(const LookupRequest&)> action)
+{
+    SecondLookup s;
+    s.kind = LookupKind::None;
+    s.action = std::move(action);
+    return s;
+}
+
+void setSecondLookup(QWidget* field, SecondLookup lookup)
+{
+    if (!field)
+        return;
+    if (!registry().second.contains(field))
+        QObject::connect(field, &QObject::destroyed, [field] { registry().second.remove(field); });
+    registry().second.insert(field, std::move(lookup));
+}
+
+bool hasSecondLookup(const QWidget* field)
+{
+    return registry().second.contains(field);
+}
+
+bool F3Lookup(QWidget* caller, QWidget* field)
+{
+    caller = CallerForm(caller);
+    if (!field)
+        field = FocusedField(caller);
+    if (!caller || !field)
         return false;
-    if (request.kind == LookupKind::CodeName) {
-        std::optional<CodeLookup> lookup;
-        if (auto* source = dynamic_cast<LookupSource*>(caller))
-            lookup = source->codeLookup(request.fieldKey);
-        if (!lookup && registry().catalogue)
-            lookup = registry().catalogue(request);
-        if (!lookup)
-            return false;
-        handover().DialogCaption = lookup->caption;
-        handover().DialogSql = lookup->sql;
-    } else if (request.kind == LookupKind::Date) {
-        const QString typed = fieldText(field);
-        request.date = CheckDate(typed) ? DateFromText(typed) : GetServerDateTime().date();
+    const QString key = FieldKey(field);
+    std::optional<SecondLookup> second;
+    if (const auto it = registry().second.constFind(field); it != registry().second.constEnd())
+        second = *it;
+    else if (auto* source = dynamic_cast<LookupSource*>(caller))
+        second = source->secondLookup(key);
+    if (!second)
+        return false;
+    const LookupRequest request{caller, field, key, second->kind, {}};
+    if (second->action)
+        return second->action(request);
+    switch (second->kind) {
+    case LookupKind::None:
+    case LookupKind::GridCopy:
+        return false;
+    default:
+        // A code lookup of its own, else the one F2 would find for the field.
+        return openPicker(request, second->code ? second->code : declaredCodeLookup);
     }
-    opener(request);
-    return true;
 }
 
 // ---- hand-back ----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // How query screens, pickers and viewers meet: the caller of a dialog, the F2
-// key of a screen's field, the hand-back of a chosen value into the caller, the
-// partner field pairs, the drill-down into a result viewer and the hand-over of
+// key of a screen's field and its second lookup on F3, the hand-back of a
+// chosen value into the caller, the partner field pairs, the drill-down into a result viewer and the hand-over of
 // a grid to the export dialog.
 //
 // Dialogs are registered here by the engineers who build them; until one is
@@ -80,12 +80,28 @@ bool hasPickerOpener(LookupKind kind);
 using CodeLookupCatalogue = std::function<std::optional<CodeLookup>(const LookupRequest&)>;
 void setCodeLookupCatalogue(CodeLookupCatalogue catalogue);
 
+// What F3 opens on a field that has a second lookup: the code picker over a
+// caption and statement (made when F3 is pressed, so that it can read the
+// caller's other fields), another picker (`kind`, the document-type picker
+// ...), or an action of the screen's own (a viewer over the field's value).
+struct SecondLookup {
+    LookupKind kind = LookupKind::CodeName;
+    std::function<std::optional<CodeLookup>(const LookupRequest&)> code;   // CodeName
+    std::function<bool(const LookupRequest&)> action;                      // instead of a picker
+
+    static SecondLookup codeName(CodeLookup lookup);
+    static SecondLookup picker(LookupKind kind);
+    static SecondLookup run(std::function<bool(const LookupRequest&)> action);
+};
+
 // A window that names the code lookups of its own fields (asked before the
 // catalogue). Query screens implement it from their declarations.
 class LookupSource {
 public:
     virtual ~LookupSource() = default;
     virtual std::optional<CodeLookup> codeLookup(const QString& fieldKey) const = 0;
+    // The second lookup (F3) of a field, when the window declares one.
+    virtual std::optional<SecondLookup> secondLookup(const QString& fieldKey) const { return std::nullopt; }
 };
 
 // F2 on the caller's focused field (or on `field` when given). CodeName fields
@@ -93,6 +109,20 @@ public:
 // date fields open the calendar with the typed date, else the server's date;
 // grids copy their selection (CopyGridSelection). True when something was done.
 bool F2Lookup(QWidget* caller, QWidget* field = nullptr);
+
+// ---- F3: a field's second lookup --------------------------------------------------
+
+// Gives the field a second lookup (replacing an earlier one); it lives as long
+// as the field.
+void setSecondLookup(QWidget* field, SecondLookup lookup);
+bool hasSecondLookup(const QWidget* field);
+
+// F3 on the caller's focused field (or on `field`): the field's own second
+// lookup, else the one the caller names (LookupSource::secondLookup). A code
+// lookup sets DialogCaption and DialogSql and opens the code picker, as F2
+// does; a picker kind opens that picker as F2 would. False when the field has
+// none (the key then does nothing) or its picker is not registered.
+bool F3Lookup(QWidget* caller, QWidget* field = nullptr);
 
 // ---- the picker's hand-back -----------------------------------------------------
 

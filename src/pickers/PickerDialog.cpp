@@ -6,7 +6,6 @@
 #include "services/ModGrid.h"
 #include "services/ModRemonta.h"
 #include "services/ModSistema.h"
-#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 
 #include <QAbstractButton>
@@ -55,38 +54,6 @@ int fieldWidth(const QLineEdit* edit)
 }
 
 } // namespace
-
-qsizetype GridCapacity()
-{
-    const qlonglong rows = ProgramSettings::value(QStringLiteral("Consulta/CapacidadeGrade"), 1'000'000).toLongLong();
-    return rows > 0 ? qsizetype(rows) : 1'000'000;
-}
-
-int FillGridFromSql(GridModel& model, const QString& sql, const QStringList& aliases, const QString& capacityMessage)
-{
-    int added = 0;
-    try {
-        Recordset rs = session().db().query(sql);
-        QList<int> fields;
-        for (const QString& alias : aliases)
-            fields << rs.fieldIndex(alias);
-        while (rs.next()) {
-            if (!model.beginRow()) {
-                ShowError(ErrorInfo{0, capacityMessage, ProgramName()});
-                break;
-            }
-            for (int c = 0; c < fields.size(); ++c)
-                if (fields[c] >= 0 && !rs.isNull(fields[c]))
-                    model.setText(c, rs.text(fields[c]));
-            model.endRow();
-            ++added;
-        }
-    } catch (const DbError& e) {
-        ShowError(e);
-    }
-    model.flush();
-    return added;
-}
 
 PickerDialog::PickerDialog(QWidget* caller, QWidget* parent)
     : QDialog(parent), m_caller(CallerForm(caller)), m_field(FocusedField(m_caller)), m_grid(new Grid(this)),

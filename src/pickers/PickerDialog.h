@@ -1,6 +1,7 @@
 #pragma once
 // The two dialog families share how they load: a statement's rows read by
-// fixed aliases into a grid, up to the grid's capacity. PickerDialog is the
+// fixed aliases into a grid, up to the grid's capacity (FillGridFromSql,
+// services/ModGrid.h). PickerDialog is the
 // base of the pickers: a list `grdconsulta`, "&Cancelar" (`cmdFim`), a status
 // label, and a double-click that writes the chosen value into the caller.
 //
@@ -11,6 +12,8 @@
 // does; Enter on a button presses it; Esc cancels. Tab goes through the
 // filter fields, then the list, then the buttons, "&Cancelar" last. The
 // focused field's hint shows in the hint line `lblComentário`.
+#include "services/ModGrid.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,24 +27,6 @@ namespace fin {
 
 class Grid;
 class GridModel;
-
-// Capacity messages of the dialogs and screens.
-inline const QString kCapacityNarrow = QStringLiteral(
-    "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
-inline const QString kCapacityPartial = QStringLiteral(
-    "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação");
-inline const QString kCapacityPlain = QStringLiteral("Informação selecionada excede a capacidade da consulta");
-
-// Greatest number of rows of a result grid: program setting
-// "Consulta/CapacidadeGrade", default 1,000,000.
-qsizetype GridCapacity();
-
-// Reads every row of `sql` into the model: one text cell per alias (null as
-// blank), after the model's columns were set. Stops at the model's capacity
-// and shows `capacityMessage` through ShowError; a failing statement goes to
-// ShowError too, keeping the rows read. Gives the number of rows added.
-int FillGridFromSql(GridModel& model, const QString& sql, const QStringList& aliases,
-                    const QString& capacityMessage = kCapacityPartial);
 
 class PickerDialog : public QDialog {
     Q_OBJECT

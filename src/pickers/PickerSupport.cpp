@@ -37,17 +37,12 @@ int fillPickerRows(PickerDialog& picker, const QString& sql, const std::function
     int added = 0;
     try {
         Recordset rs = session().db().query(sql);
-        while (rs.next()) {
-            if (!model.beginRow()) {
-                ShowError(ErrorInfo{0, capacityMessage, ProgramName()});
-                break;
-            }
-            const QStringList texts = cells(rs);
+        FillGridFromRecordset(model, rs, capacityMessage, [&](const Recordset& r) {
+            const QStringList texts = cells(r);
             for (int c = 0; c < texts.size(); ++c)
                 model.setText(c, texts[c]);
-            model.endRow();
             ++added;
-        }
+        });
     } catch (const DbError& e) {
         ShowError(e);
     }

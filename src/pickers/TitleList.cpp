@@ -1,5 +1,6 @@
 #include "pickers/TitleList.h"
 
+#include "db/InstalmentKey.h"
 #include "db/Schema.h"
 #include "pickers/PickerDialog.h"
 #include "pickers/ViewerSupport.h"
@@ -45,11 +46,6 @@ double signedLike(double amount, double value)
     return value < 0 ? -std::abs(amount) : amount;
 }
 
-QString literal(const QString& table, const QString& column, const QString& value)
-{
-    return SqlText(padCode(value, columnWidth(table, column)));
-}
-
 bool partnerGiven(const TitleKey& key)
 {
     return !key.partnerType.trimmed().isEmpty() && !key.partnerCode.trimmed().isEmpty();
@@ -58,23 +54,10 @@ bool partnerGiven(const TitleKey& key)
 // Equalities of a title's document (and instalment) key on `table`, as literals.
 QString keyConditions(const QString& table, const TitleKey& key, bool withPartner, bool withInstalment)
 {
-    QStringList c;
-    const auto eq = [&](const char* column, const QString& value) {
-        const QString col = QString::fromLatin1(column);
-        c << col + QStringLiteral(" = ") + literal(table, col, value);
-    };
-    eq("CodigoEmp", key.company);
-    eq("CodigoUnidade", key.unit);
-    if (withPartner) {
-        eq("TipoEmpresa", key.partnerType);
-        eq("CodigoEmpresa", key.partnerCode);
-    }
-    eq("CodigoDocumento", key.document);
-    eq("Serie", key.series);
-    eq("Numero", key.number);
-    if (withInstalment)
-        eq("Parcela", key.instalment);
-    return c.join(QStringLiteral(" AND "));
+    const InstalmentKey k{key.company, key.unit, key.partnerType, key.partnerCode,
+                          key.document, key.series, key.number, key.instalment};
+    return InstalmentKeyCondition(table, session().dialect(), k, withPartner,
+                                  withInstalment ? KeyScope::Instalment : KeyScope::Document);
 }
 
 bool hasRow(const QString& sql)
@@ -130,51 +113,25 @@ void SetTitleListColumns(GridModel& model, TitleListKind kind)
 
 int LoadTitleRows(GridModel& model, const QString& sql, TitleListKind kind)
 {
-    const QStringList& aliases = TitleListAliases(kind);
-    const QStringList stored = kind == TitleListKind::Collection ? TitleListStoredColumns : QStringList();
-    int added = 0;
-    try {
-        Recordset rs = session().db().query(sql);
-        QList<int> fields, storedFields;
-        QList<Form> forms;
-        for (const QString& alias : aliases) {
-            fields << rs.fieldIndex(alias);
-            forms << formOf(alias);
+    RecordBinding binding;
+    for (const QString& alias : TitleListAliases(kind)) {
+        switch (formOf(alias)) {
+        case Form::Date:
+            binding.column(alias, CellRead::Date);
+            break;
+        case Form::Days:
+        case Form::Amount:
+            binding.column(alias, CellRead::Number);
+            break;
+        default:
+            binding.column(alias, CellRead::RightTrimmed);
+            break;
         }
-        for (const QString& alias : stored)
-            storedFields << rs.fieldIndex(alias);
-        while (rs.next()) {
-            if (!model.beginRow()) {
-                ShowError(ErrorInfo{0, kCapacityPartial, ProgramName()});
-                break;
-            }
-            for (int c = 0; c < fields.size(); ++c) {
-                const int f = fields[c];
-                if (f < 0 || rs.isNull(f))
-                    continue;
-                switch (forms[c]) {
-                case Form::Date:
-                    model.setDate(c, rs.dateTime(f));
-                    break;
-                case Form::Days:
-                case Form::Amount:
-                    model.setNumber(c, ToNumber(rs.value(f)));
-                    break;
-                default:
-                    model.setText(c, rightTrimmed(rs.text(f)));
-                    break;
-                }
-            }
-            for (int s = 0; s < storedFields.size(); ++s)
-                model.setHidden(stored[s], storedFields[s] >= 0 ? ToNumber(rs.value(storedFields[s])) : 0.0);
-            model.endRow();
-            ++added;
-        }
-    } catch (const DbError& e) {
-        ShowError(e);
     }
-    model.flush();
-    return added;
+    if (kind == TitleListKind::Collection)
+        for (const QString& alias : TitleListStoredColumns)
+            binding.hidden(alias, alias, CellRead::Number);
+    return FillGridFromSql(model, sql, std::move(binding), kCapacityPartial);
 }
 
 // ---- totals -------------------------------------------------------------------------------
@@ -205,6 +162,8 @@ TitleTotals TitleListTotals::balance() const
 TitleListTotals ComputeTitleTotals(const GridModel& model, TitleListKind kind, const QString& currency)
 {
     TitleListTotals totals;
+    // Each row converts at its own date: every rate of a currency is read once.
+    RateTable rates;
     const bool collection = kind == TitleListKind::Collection;
     const auto col = [kind](const char* alias) { return columnOf(kind, QString::fromLatin1(alias)); };
     const int cMoeda = col("Moeda"), cEmissao = col("Emissao"), cValor = col("Valor"),
@@ -213,7 +172,7 @@ TitleListTotals ComputeTitleTotals(const GridModel& model, TitleListKind kind, c
         if (model.isTotalRow(r))
             continue;
         const std::optional<double> factor =
-            ConversionFactor(model.cellText(r, cMoeda).trimmed(), currency, cellDay(model, r, cEmissao));
+            rates.factor(model.cellText(r, cMoeda).trimmed(), currency, cellDay(model, r, cEmissao));
         if (!factor)
             continue;
         const auto amount = [&](int column) { return column < 0 ? 0.0 : roundCents(cellNumber(model, r, column) * *factor); };

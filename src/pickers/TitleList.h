@@ -96,7 +96,8 @@ struct TitleListTotals {
 
 // Converts each row's amounts from its own currency into `currency` at the
 // row's date (Emissao) and adds them up. A row whose currency has no rate
-// stays out of the totals (ConvertCurrency reports it once).
+// stays out of the totals (reported once). Each currency's rates are read
+// once, whatever the number of dates.
 TitleListTotals ComputeTitleTotals(const GridModel& model, TitleListKind kind, const QString& currency);
 
 // Where the totals' currency comes from.

@@ -127,17 +127,7 @@ bool ViewerPrint::begin()
 
 void ViewerPrint::header()
 {
-    PrintJob& job = *CurrentPrintJob();
-    job.setFont(PrintJob::DefaultFontSize);
-    job.printAt(0, m_companyLine);
-    job.printRight(QStringLiteral("PÁGINA :") + FormatNumber(job.pageNumber(), QStringLiteral("#,###")));
-    job.newLine();
-    job.printAt(0, m_title);
-    job.printRight(QStringLiteral("DATA :") + FormatDate(m_time, QStringLiteral("DD/MM/YYYY HH:MM")));
-    job.newLine(2);
-    for (const QString& heading : m_headings)
-        job.printLine(heading);
-    job.newLine();
+    PrintPageHeader(*CurrentPrintJob(), {m_companyLine, m_title, m_time, {}, m_headings, PageHeaderLayout::Viewer});
 }
 
 void ViewerPrint::keep(int count)

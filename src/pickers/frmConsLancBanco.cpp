@@ -91,49 +91,25 @@ void SetBankEntryColumns(GridModel& model)
 
 int LoadBankEntries(GridModel& model, const QString& sql)
 {
-    int added = 0;
-    try {
-        Recordset rs = session().db().query(sql);
-        QList<int> fields, hidden;
-        for (const QString& alias : BankEntryColumns)
-            fields << rs.fieldIndex(alias);
-        for (const QString& alias : BankEntryHiddenColumns)
-            hidden << rs.fieldIndex(alias);
-        while (rs.next()) {
-            if (!model.beginRow()) {
-                ShowError(ErrorInfo{0, kCapacityPartial, ProgramName()});
-                break;
-            }
-            for (int c = 0; c < fields.size(); ++c) {
-                const int f = fields[c];
-                if (f < 0 || rs.isNull(f))
-                    continue;
-                if (c == bankcol::Data)
-                    model.setDate(c, rs.dateTime(f));
-                else if (c == bankcol::Valor)
-                    model.setNumber(c, ToNumber(rs.value(f)));
-                else
-                    model.setText(c, rightTrimmed(rs.text(f)));
-            }
-            for (int h = 0; h < hidden.size(); ++h)
-                model.setHidden(BankEntryHiddenColumns[h], hidden[h] >= 0 ? rs.text(hidden[h]).trimmed() : QString());
-            model.endRow();
-            ++added;
-        }
-    } catch (const DbError& e) {
-        ShowError(e);
-    }
-    model.flush();
-    return added;
+    RecordBinding binding;
+    for (int c = 0; c < BankEntryColumns.size(); ++c)
+        binding.column(BankEntryColumns[c], c == bankcol::Data    ? CellRead::Date
+                                            : c == bankcol::Valor ? CellRead::Number
+                                                                  : CellRead::RightTrimmed);
+    for (const QString& alias : BankEntryHiddenColumns)
+        binding.hidden(alias, alias, CellRead::Trimmed);
+    return FillGridFromSql(model, sql, std::move(binding), kCapacityPartial);
 }
 
 BankEntryTotals ComputeBankEntryTotals(const GridModel& model, const QString& currency)
 {
     BankEntryTotals t;
+    // Each row converts at its own date: every rate of a currency is read once.
+    RateTable rates;
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.isTotalRow(r))
             continue;
-        const std::optional<double> factor = ConversionFactor(model.cellText(r, bankcol::Moeda).trimmed(),
+        const std::optional<double> factor = rates.factor(model.cellText(r, bankcol::Moeda).trimmed(),
                                                               currency, cellDay(model, r, bankcol::Data));
         if (!factor)
             continue;

@@ -1,6 +1,6 @@
 #include "pickers/frmGridAnexos.h"
 
-#include "db/Schema.h"
+#include "db/InstalmentKey.h"
 #include "pickers/PickerDialog.h"
 #include "pickers/ViewerSupport.h"
 #include "platform/ExternalProgram.h"
@@ -32,24 +32,15 @@ const HiddenKeyField kKeyFields[] = {
     {u"xNúmero", &AttachmentKey::number},          {u"xTipoEmpresa", &AttachmentKey::partnerType},
     {u"xCodEmpresa", &AttachmentKey::partnerCode}};
 
-// Reads the attachments; capacity and errors as the other viewers.
-void loadAttachments(GridModel& model, const QString& sql)
+// The attachments by position: the sequence, and the stored path made usable.
+RecordBinding attachmentColumns()
 {
-    try {
-        Recordset rs = session().db().query(sql);
-        while (rs.next()) {
-            if (!model.beginRow()) {
-                ShowError(ErrorInfo{0, kCapacityPlain, ProgramName()});
-                break;
-            }
-            model.setText(0, rs.text(0).trimmed());
-            model.setText(1, CleanPath(rs.text(1)));
-            model.endRow();
-        }
-    } catch (const DbError& e) {
-        ShowError(e);
-    }
-    model.flush();
+    RecordBinding b;
+    b.columnAt(0, CellRead::Trimmed);
+    b.columnAt(1, [](GridModel& m, int column, const Recordset& rs, int field) {
+        m.setText(column, CleanPath(rs.text(field)));
+    });
+    return b;
 }
 
 } // namespace
@@ -64,22 +55,10 @@ QString AttachmentsSql(const AttachmentKey& key, const Dialect& d)
 {
     const bool payable = key.hasPartner();
     const QString table = payable ? QStringLiteral("DOCANEXOP") : QStringLiteral("DOCANEXOR");
-    QStringList where;
-    const auto eq = [&](const char* column, const QString& value) {
-        const QString c = QString::fromLatin1(column);
-        where << c.toUpper() + QStringLiteral(" = ") + d.sqlText(padCode(value.trimmed(), columnWidth(table, c)));
-    };
-    eq("CodigoEmp", key.company);
-    eq("CodigoUnidade", key.unit);
-    if (payable) {
-        eq("TipoEmpresa", key.partnerType);
-        eq("CodigoEmpresa", key.partnerCode);
-    }
-    eq("CodigoDocumento", key.document);
-    eq("Serie", key.series);
-    eq("Numero", key.number);
+    const InstalmentKey k{key.company, key.unit, key.partnerType, key.partnerCode, key.document, key.series, key.number, {}};
     return QStringLiteral("SELECT SEQUENCIA, DOCUMENTO  FROM ") + table + QStringLiteral(" WHERE ")
-        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY 1");
+        + InstalmentKeyCondition(table, d, k, payable, KeyScope::Document, {QString(), true})
+        + QStringLiteral(" ORDER BY 1");
 }
 
 bool OpenAttachment(const QString& path)
@@ -112,7 +91,7 @@ frmGridAnexos::frmGridAnexos(const AttachmentKey& key, QWidget* caller, QWidget*
     BeginOperation(this);
     model()->setFormat(AttachmentListLayout);
     model()->setCapacity(GridCapacity());
-    loadAttachments(*model(), AttachmentsSql(key, session().dialect()));
+    FillGridFromSql(*model(), AttachmentsSql(key, session().dialect()), attachmentColumns(), kCapacityPlain);
     AdjustFormGrids(this);
     EndOperation(this);
 }

@@ -66,31 +66,19 @@ frmGridLog::frmGridLog(QWidget* caller, const QString& paramEmpresa, QWidget* pa
     model()->setFormat(LogListLayout);
     model()->setColumnKind(1, CellKind::DateTime, QStringLiteral("DD/MM/YYYY HH:MM:SS"));
     model()->setCapacity(GridCapacity());
-    try {
-        Recordset rs = session().db().query(LogListSql(loadedSql(), withCompany));
-        QList<int> fields;
-        for (const QString& alias : LogListColumns)
-            fields << (alias == u"PARAM" && !withCompany ? -1 : rs.fieldIndex(alias));
-        while (rs.next()) {
-            if (!model()->beginRow()) {
-                ShowError(ErrorInfo{0, kCapacityPartial, ProgramName()});
-                break;
-            }
-            for (int c = 0; c < fields.size(); ++c) {
-                const int f = fields[c];
-                if (f < 0 || rs.isNull(f))
-                    continue;
-                if (c == 1)
-                    model()->setDate(c, LogDateTime(rs.value(f)));
-                else
-                    model()->setText(c, rs.text(f).trimmed());
-            }
-            model()->endRow();
-        }
-    } catch (const DbError& e) {
-        ShowError(e);
+    RecordBinding binding;
+    for (int c = 0; c < LogListColumns.size(); ++c) {
+        const QString& alias = LogListColumns[c];
+        if (alias == u"PARAM" && !withCompany)
+            binding.skip();
+        else if (c == 1)
+            binding.column(alias, [](GridModel& m, int column, const Recordset& rs, int field) {
+                m.setDate(column, LogDateTime(rs.value(field)));
+            });
+        else
+            binding.column(alias, CellRead::Trimmed);
     }
-    model()->flush();
+    FillGridFromSql(*model(), LogListSql(loadedSql(), withCompany), std::move(binding), kCapacityPartial);
     AdjustFormGrids(this);
     EndOperation(this);
 }

@@ -1,6 +1,7 @@
 #include "platform/Grid.h"
 
 #include "db/DaySerial.h"
+#include "platform/Masks.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -374,7 +375,7 @@ void GridModel::prepare(Column& c)
     c.dateFormat.clear();
     c.dateParts.clear();
     if (c.def.kind == CellKind::Date || c.def.kind == CellKind::DateTime) {
-        c.dateFormat = qtDateFormat(mask);
+        c.dateFormat = MaskToQtDateFormat(mask);
         // The Qt form element by element, for formatting without QDateTime.
         const QString& f = c.dateFormat;
         for (qsizetype i = 0; i < f.size();) {

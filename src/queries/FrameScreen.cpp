@@ -230,19 +230,9 @@ QStringList ScreenLogic::columnHeadings(const ScreenParams&) const
 
 void ScreenLogic::printPageHeader(PrintContext& context)
 {
-    PrintJob& job = context.job();
-    const int margin = job.columnsPerLine() - 1;
     const ScreenParams& params = context.params();
-    job.printLine(PrintLine(session().CompanyName)
-                      .right(margin, QStringLiteral("PÁGINA : ") + FormatNumber(job.pageNumber(), QStringLiteral("#,###"))));
-    job.printLine(PrintLine(printTitle(params))
-                      .right(margin, QStringLiteral("DATA : ") + FormatDate(context.time(), QStringLiteral("DD/MM/YYYY HH:MM"))));
-    job.printLine();
-    for (const QString& l : parameterLines(params))
-        job.printLine(l);
-    job.printLine();
-    for (const QString& l : columnHeadings(params))
-        job.printLine(l);
+    PrintPageHeader(context.job(), {session().CompanyName, printTitle(params), context.time(), parameterLines(params),
+                                    columnHeadings(params)});
 }
 
 void ScreenLogic::printTotals(PrintContext& context)

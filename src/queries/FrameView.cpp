@@ -453,6 +453,8 @@ bool ScreenView::handleKey(int key)
     case Qt::Key_F2:
         F2Lookup(this);
         return true;
+    case Qt::Key_F3:
+        return F3Lookup(this);
     case Qt::Key_Escape:
         if (!PrintRunning())
             return false;

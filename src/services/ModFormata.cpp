@@ -1,6 +1,7 @@
 #include "services/ModFormata.h"
 
 #include "db/Dialect.h"
+#include "platform/Masks.h"
 #include "services/SessionParams.h"
 
 #include <QLocale>
@@ -22,43 +23,6 @@ QString registrationDigits(const QString& text, int width)
 bool isNumberPlaceholder(QChar c)
 {
     return c == u'#' || c == u'0' || c == u',' || c == u'.';
-}
-
-// A mask such as "DD/MM/YYYY HH:MM" as a Qt date-time format: MM after HH is minutes.
-QString qtDateFormat(const QString& mask)
-{
-    QString out;
-    bool afterHours = false;
-    for (qsizetype i = 0; i < mask.size();) {
-        const QStringView rest = QStringView(mask).mid(i);
-        if (rest.startsWith(u"YYYY")) {
-            out += QStringLiteral("yyyy");
-            i += 4;
-        } else if (rest.startsWith(u"YY")) {
-            out += QStringLiteral("yy");
-            i += 2;
-        } else if (rest.startsWith(u"DD")) {
-            out += QStringLiteral("dd");
-            i += 2;
-        } else if (rest.startsWith(u"HH")) {
-            out += QStringLiteral("HH");
-            afterHours = true;
-            i += 2;
-        } else if (rest.startsWith(u"MM")) {
-            out += afterHours ? QStringLiteral("mm") : QStringLiteral("MM");
-            i += 2;
-        } else if (rest.startsWith(u"SS")) {
-            out += QStringLiteral("ss");
-            i += 2;
-        } else {
-            const QChar c = mask.at(i++);
-            if (c.isLetter())
-                out += u'\'' + QString(c) + u'\'';
-            else
-                out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -160,12 +124,12 @@ QString FormatNumber(double value, const QString& mask)
 
 QString FormatDate(const QDate& date, const QString& format)
 {
-    return date.isValid() ? QLocale::c().toString(date, qtDateFormat(format)) : QString();
+    return date.isValid() ? QLocale::c().toString(date, MaskToQtDateFormat(format)) : QString();
 }
 
 QString FormatDate(const QDateTime& dateTime, const QString& format)
 {
-    return dateTime.isValid() ? QLocale::c().toString(dateTime, qtDateFormat(format)) : QString();
+    return dateTime.isValid() ? QLocale::c().toString(dateTime, MaskToQtDateFormat(format)) : QString();
 }
 
 } // namespace fin

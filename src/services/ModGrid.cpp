@@ -1,8 +1,13 @@
 #include "services/ModGrid.h"
 
+#include "db/Database.h"
+#include "db/FieldIndexes.h"
 #include "platform/Clipboard.h"
 #include "platform/AppLocale.h"
 #include "platform/Grid.h"
+#include "services/ModSistema.h"
+#include "services/ProgramSettings.h"
+#include "services/SessionParams.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -174,6 +179,165 @@ void SetListHeader(Grid& list, const QString& title)
 {
     const int column = list.gridModel()->addColumn(title);
     fitToTitle(list, column, title);
+}
+
+// ---- from records to a grid ----------------------------------------------------------
+
+qsizetype GridCapacity()
+{
+    const qlonglong rows = ProgramSettings::value(QStringLiteral("Consulta/CapacidadeGrade"), 1'000'000).toLongLong();
+    return rows > 0 ? qsizetype(rows) : 1'000'000;
+}
+
+void ReportGridCapacity(const QString& capacityMessage, const QString& source)
+{
+    ShowError(ErrorInfo{0, capacityMessage, source.isEmpty() ? ProgramName() : source});
+}
+
+namespace {
+
+QString readText(const Recordset& rs, int field, CellRead read)
+{
+    const QString text = rs.text(field);
+    switch (read) {
+    case CellRead::RightTrimmed: {
+        qsizetype n = text.size();
+        while (n > 0 && text.at(n - 1).isSpace())
+            --n;
+        return text.left(n);
+    }
+    case CellRead::Trimmed:
+        return text.trimmed();
+    default:
+        return text;
+    }
+}
+
+// A hidden value as its read makes it; `field` -1 or NULL gives the empty one.
+QVariant hiddenValueOf(const Recordset& rs, int field, CellRead read)
+{
+    const bool none = field < 0 || rs.isNull(field);
+    switch (read) {
+    case CellRead::Number:
+        return none ? 0.0 : ToNumber(rs.value(field));
+    case CellRead::Date:
+        return none ? QDateTime() : rs.dateTime(field);
+    default:
+        return none ? QString() : readText(rs, field, read);
+    }
+}
+
+} // namespace
+
+RecordBinding RecordBinding::of(const QStringList& aliases, CellRead read)
+{
+    RecordBinding b;
+    for (const QString& alias : aliases)
+        b.column(alias, read);
+    return b;
+}
+
+RecordBinding& RecordBinding::add(Part part)
+{
+    m_parts << std::move(part);
+    return *this;
+}
+
+RecordBinding& RecordBinding::column(const QString& alias, CellRead read)
+{
+    return add({alias, -1, read, {}, {}, false});
+}
+
+RecordBinding& RecordBinding::column(const QString& alias, Reader reader)
+{
+    return add({alias, -1, CellRead::Text, std::move(reader), {}, false});
+}
+
+RecordBinding& RecordBinding::columnAt(int field, CellRead read)
+{
+    return add({{}, field, read, {}, {}, true});
+}
+
+RecordBinding& RecordBinding::columnAt(int field, Reader reader)
+{
+    return add({{}, field, CellRead::Text, std::move(reader), {}, true});
+}
+
+RecordBinding& RecordBinding::skip()
+{
+    return add({});
+}
+
+RecordBinding& RecordBinding::hidden(const QString& key, const QString& alias, CellRead read)
+{
+    return add({alias, -1, read, {}, key, false});
+}
+
+void RecordBinding::bind(const Recordset& rs)
+{
+    QStringList names;
+    for (const Part& p : m_parts)
+        names << p.alias;
+    const FieldIndexes indexes(rs, names, MissingField::Absent);
+    for (int i = 0; i < m_parts.size(); ++i) {
+        Part& p = m_parts[i];
+        if (!p.byPosition)
+            p.field = p.alias.isEmpty() ? -1 : indexes[i];
+        else if (p.field >= rs.fieldCount())
+            p.field = -1;
+    }
+}
+
+void RecordBinding::read(GridModel& model, const Recordset& rs) const
+{
+    int column = 0;
+    for (const Part& p : m_parts) {
+        if (!p.hiddenKey.isEmpty()) {
+            model.setHidden(p.hiddenKey, hiddenValueOf(rs, p.field, p.read));
+            continue;
+        }
+        const int c = column++;
+        if (p.field < 0 || rs.isNull(p.field))
+            continue;
+        if (p.reader) {
+            p.reader(model, c, rs, p.field);
+            continue;
+        }
+        switch (p.read) {
+        case CellRead::Number:
+            model.setNumber(c, ToNumber(rs.value(p.field)));
+            break;
+        case CellRead::Date:
+            model.setDate(c, rs.dateTime(p.field));
+            break;
+        default:
+            model.setText(c, readText(rs, p.field, p.read));
+            break;
+        }
+    }
+}
+
+int FillGridFromSql(GridModel& model, const QString& sql, RecordBinding binding, const QString& capacityMessage)
+{
+    int added = 0;
+    try {
+        Recordset rs = session().db().query(sql);
+        binding.bind(rs);
+        // Counted row by row, so that a failure half-way still tells how many rows stay.
+        FillGridFromRecordset(model, rs, capacityMessage, [&](const Recordset& r) {
+            binding.read(model, r);
+            ++added;
+        });
+    } catch (const DbError& e) {
+        ShowError(e);
+    }
+    model.flush();
+    return added;
+}
+
+int FillGridFromSql(GridModel& model, const QString& sql, const QStringList& aliases, const QString& capacityMessage)
+{
+    return FillGridFromSql(model, sql, RecordBinding::of(aliases), capacityMessage);
 }
 
 } // namespace fin

@@ -9,6 +9,7 @@
 #include "services/SessionParams.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -292,6 +293,40 @@ bool PrintPicture(QWidget* window, const QString& title)
         return false;
     }
     return true;
+}
+
+// ---- the page header --------------------------------------------------------------------
+
+namespace {
+
+// `left` from the first column and `right` ending at the right margin.
+QString headerLine(const PrintJob& job, const QString& left, const QString& right)
+{
+    const int start = std::max(0, job.columnsPerLine() - int(right.size()));
+    QString line = left.leftJustified(start, u' ');
+    return line.left(start) + right + line.mid(start + right.size());
+}
+
+} // namespace
+
+void PrintPageHeader(PrintJob& job, const PageHeader& h)
+{
+    const bool viewer = h.layout == PageHeaderLayout::Viewer;
+    const QString gap = viewer ? QString() : QStringLiteral(" ");
+    job.setFont(PrintJob::DefaultFontSize);
+    job.printLine(headerLine(job, h.company,
+                             QStringLiteral("PÁGINA :") + gap + FormatNumber(job.pageNumber(), QStringLiteral("#,###"))));
+    job.printLine(headerLine(job, h.title,
+                             QStringLiteral("DATA :") + gap + FormatDate(h.time, QStringLiteral("DD/MM/YYYY HH:MM"))));
+    job.printLine();
+    for (const QString& line : h.parameterLines)
+        job.printLine(line);
+    if (!viewer || !h.parameterLines.isEmpty())
+        job.printLine();
+    for (const QString& line : h.headings)
+        job.printLine(line);
+    if (viewer)
+        job.printLine();
 }
 
 bool DirectoryExists(const QString& path)

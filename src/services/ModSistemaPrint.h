@@ -19,7 +19,9 @@
 #include "db/DbError.h"
 #include "platform/PrintJob.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -92,6 +94,34 @@ public:
 // looks (QWidget::grab). `title` names the PDF file and the printer's
 // document. Failures go to ShowError; true when the page was printed.
 bool PrintPicture(QWidget* window, const QString& title);
+
+// ---- the page header --------------------------------------------------------------------
+
+// The head of every printed page, in the report's fixed-pitch font: the
+// company (after the report's own prefix, if any) with "PÁGINA :" and the page
+// number ("#,###") at the right margin; the title with "DATA :" and the date
+// and time ("DD/MM/YYYY HH:MM"); a blank line; the parameter lines and a blank
+// line; the column headings.
+enum class PageHeaderLayout {
+    // Query and report screens: "PÁGINA : 1", "DATA : ..."; the blank line
+    // after the parameter lines stands even when there are none.
+    Screen,
+    // Result viewers: "PÁGINA :1", "DATA :..."; no blank line for missing
+    // parameter lines, and one after the headings, before the rows.
+    Viewer,
+};
+
+struct PageHeader {
+    QString company;
+    QString title;
+    QDateTime time;
+    QStringList parameterLines;
+    QStringList headings;
+    PageHeaderLayout layout = PageHeaderLayout::Screen;
+};
+
+// Prints the header at the top of the job's current page (after StartPrintPage).
+void PrintPageHeader(PrintJob& job, const PageHeader& header);
 
 // True when the folder exists (an empty path does not).
 bool DirectoryExists(const QString& path);

@@ -128,12 +128,6 @@ constexpr MenuItem kTree[] = {
     {"", "mnuSai", "", "&Sair", C::Quit, ""},
 };
 
-QHash<QString, WindowFactory>& registry()
-{
-    static QHash<QString, WindowFactory> factories;
-    return factories;
-}
-
 } // namespace
 
 std::span<const MenuItem> menuTree()
@@ -163,21 +157,18 @@ int HelpContext(const QString& menuNumber)
 
 void registerWindow(const QString& windowName, WindowFactory factory)
 {
-    if (factory)
-        registry().insert(windowName, std::move(factory));
-    else
-        registry().remove(windowName);
+    // The menu opens its windows without arguments.
+    registerOpener(windowName, factory ? WindowOpener([factory](const QVariantMap&) { return factory(); }) : WindowOpener());
 }
 
 bool isWindowRegistered(const QString& windowName)
 {
-    return registry().contains(windowName);
+    return hasOpener(windowName);
 }
 
 QWidget* createWindow(const QString& windowName)
 {
-    const auto it = registry().constFind(windowName);
-    return it == registry().cend() ? nullptr : (*it)();
+    return CreateWindow(windowName);
 }
 
 } // namespace fin

@@ -3,6 +3,8 @@
 // its items open. A window becomes reachable from the menu by registering a
 // factory under its window name; an item whose window is not registered stays
 // in the menu, disabled, with the hint "Em construção".
+#include "services/WindowOpeners.h"
+
 #include <QString>
 #include <functional>
 #include <span>
@@ -54,7 +56,9 @@ inline constexpr char kUnderConstruction[] = "Em construção";
 // give nullptr when the window could not load (it has said why).
 using WindowFactory = std::function<QWidget*()>;
 // Registers the factory of a window by name ("frmConRecPos"); an empty factory
-// removes the registration.
+// removes the registration. The registry is the one of the window openers
+// (services/WindowOpeners.h): a window that other windows open with arguments
+// registers with registerOpener() and is reachable from the menu as well.
 void registerWindow(const QString& windowName, WindowFactory factory);
 bool isWindowRegistered(const QString& windowName);
 // A new window of that name; nullptr when it is not registered or its factory gave none.

@@ -11,6 +11,7 @@
 #include "shell/Authorization.h"
 #include "shell/MenuTree.h"
 #include "shell/Notifications.h"
+#include "services/WindowOpeners.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,9 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(thi
         handover().CurrentFormName = sub->widget()->objectName();
         handover().CurrentFormCaption = sub->widget()->windowTitle();
     });
+    // Windows opened by other windows (OpenWindow) become children of this frame too.
+    setWindowPresenter([this](const QString& name, const QVariantMap& arguments) { return openWindow(name, arguments); });
+    connect(this, &QObject::destroyed, [] { setWindowPresenter({}); });
 }
 
 void mdiMain::buildMenus()
@@ -275,15 +279,16 @@ QWidget* mdiMain::openedWindow(const QString& windowName) const
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* mdiMain::openWindow(const QString& windowName)
+QWidget* mdiMain::openWindow(const QString& windowName, const QVariantMap& arguments)
 {
-    if (QMdiSubWindow* sub = subWindowOf(windowName)) {
+    // A window opened for something of its own (arguments) is a new child.
+    if (QMdiSubWindow* sub = arguments.isEmpty() ? subWindowOf(windowName) : nullptr) {
         if (sub->isMinimized())
             sub->showNormal();
         m_area->setActiveSubWindow(sub);
         return sub->widget();
     }
-    QWidget* window = createWindow(windowName);
+    QWidget* window = CreateWindow(windowName, arguments);
     if (!window)
         return nullptr;
     if (window->objectName().isEmpty())

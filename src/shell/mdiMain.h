@@ -5,6 +5,7 @@
 // user's notifications.
 #include <QHash>
 #include <QMainWindow>
+#include <QVariantMap>
 
 class QAbstractButton;
 class QAction;
@@ -33,7 +34,8 @@ public:
     // arranges the children when session().ArrangeScreens is "S". Gives the
     // window, nullptr when it is not registered or could not load. It does not
     // check the menu: callers on a user's behalf check isReachable() first.
-    QWidget* openWindow(const QString& windowName);
+    // With arguments (OpenWindow from another window) a new child always opens.
+    QWidget* openWindow(const QString& windowName, const QVariantMap& arguments = {});
     // The open child window of that name; nullptr when it is not open.
     QWidget* openedWindow(const QString& windowName) const;
 

@@ -1,4 +1,4 @@
-// The conventions between screens and dialogs: F2 dispatch by field name,
+// The conventions between screens and dialogs: F2 dispatch by field name, F3,
 // the hand-back into the caller's focused field, the partner field pairs,
 // the drill-down order and nested hand-overs, and the dialogs' grid loading.
 #include "pickers/DialogConventions.h"
@@ -54,6 +54,13 @@ public:
             return CodeLookup{QStringLiteral("Selecione uma Moeda"), QStringLiteral("SELECT 1")};
         return std::nullopt;
     }
+    // The screen's own F3: its document-type range opens the document-type picker.
+    std::optional<SecondLookup> secondLookup(const QString& key) const override
+    {
+        if (key == QStringLiteral("TXTDOCUMENTOFINAL"))
+            return SecondLookup::picker(LookupKind::DocumentType);
+        return std::nullopt;
+    }
 };
 
 // A viewer that records what it saw; exec() returns at once (and may run a nested drill-down).
@@ -91,7 +98,8 @@ private slots:
 
     void cleanup()
     {
-        for (LookupKind k : {LookupKind::CodeName, LookupKind::Partner, LookupKind::Date, LookupKind::Application})
+        for (LookupKind k : {LookupKind::CodeName, LookupKind::Partner, LookupKind::Date, LookupKind::Application,
+                             LookupKind::DocumentType})
             setPickerOpener(k, {});
         setCodeLookupCatalogue({});
         registerViewer(QStringLiteral("frmTstViewer"), {});
@@ -192,6 +200,69 @@ private slots:
         static_cast<MaskedEdit*>(caller.edit(QStringLiteral("txtInicial")))->setText(QStringLiteral("31/02/2023"));
         QVERIFY(F2Lookup(&caller));
         QCOMPARE(got, QDate::currentDate());
+    }
+
+    // F3 opens a field's second lookup the way F2 opens the first: a code list
+    // made when the key is pressed (it reads the partner type typed beside
+    // it), the screen's own choice of picker, or an action; F2 on the same
+    // fields is unchanged, and a field without one does nothing.
+    void f3OpensTheSecondLookup()
+    {
+        Caller caller({QStringLiteral("txtTipoEmpresa"), QStringLiteral("txtCGC"), QStringLiteral("txtDocumentoFinal"),
+                       QStringLiteral("txtCódigoEmpresa"), QStringLiteral("txtHistorico")});
+        caller.edit(QStringLiteral("txtTipoEmpresa"))->setText(QStringLiteral("F"));
+        QLineEdit* cgc = caller.edit(QStringLiteral("txtCGC"));
+        setSecondLookup(cgc, {LookupKind::CodeName,
+                              [](const LookupRequest& r) -> std::optional<CodeLookup> {
+                                  const QString type = r.caller->findChild<QLineEdit*>(QStringLiteral("txtTipoEmpresa"))->text();
+                                  return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CNPJ"),
+                                                    QStringLiteral("SELECT ... WHERE AEMPR_TIPO = '") + type + u'\''};
+                              },
+                              {}});
+        QList<LookupRequest> opened;
+        QStringList handed;
+        for (LookupKind k : {LookupKind::CodeName, LookupKind::Partner, LookupKind::DocumentType})
+            setPickerOpener(k, [&](const LookupRequest& r) {
+                opened << r;
+                handed << handover().DialogCaption + u'|' + handover().DialogSql;
+            });
+
+        caller.focus(QStringLiteral("txtCGC"));
+        QVERIFY(F3Lookup(&caller));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].kind, LookupKind::CodeName);
+        QCOMPARE(opened[0].field, cgc);
+        QCOMPARE(handed[0], QStringLiteral("Selecione uma Empresa atraves do CNPJ|SELECT ... WHERE AEMPR_TIPO = 'F'"));
+        QVERIFY(F2Lookup(&caller));
+        QCOMPARE(opened[1].kind, LookupKind::Partner);
+
+        caller.focus(QStringLiteral("txtDocumentoFinal"));
+        QVERIFY(F3Lookup(&caller));
+        QCOMPARE(opened[2].kind, LookupKind::DocumentType);
+        QCOMPARE(opened[2].field, caller.edit(QStringLiteral("txtDocumentoFinal")));
+
+        // An action of the screen's own, on the field F3 was pressed on.
+        QWidget* acted = nullptr;
+        setSecondLookup(caller.edit(QStringLiteral("txtCódigoEmpresa")), SecondLookup::run([&](const LookupRequest& r) {
+            acted = r.field;
+            return true;
+        }));
+        caller.focus(QStringLiteral("txtCódigoEmpresa"));
+        QVERIFY(F3Lookup(&caller));
+        QCOMPARE(acted, caller.edit(QStringLiteral("txtCódigoEmpresa")));
+
+        handover().DialogCaption = QStringLiteral("antes");
+        caller.focus(QStringLiteral("txtHistorico"));
+        QVERIFY(!F3Lookup(&caller));
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(handover().DialogCaption, QStringLiteral("antes"));
+
+        // A picker not registered opens nothing; the lookup goes with its field.
+        setPickerOpener(LookupKind::CodeName, {});
+        caller.focus(QStringLiteral("txtCGC"));
+        QVERIFY(!F3Lookup(&caller));
+        delete cgc;
+        QVERIFY(!hasSecondLookup(cgc));
     }
 
     void f2OnAGridCopiesItsSelection()

@@ -153,6 +153,28 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Erro na conversão de Moeda: USD para R$")});
     }
 
+    // Rows at forty different dates in USD: the totals read each currency's
+    // rates once (USD and R$), and each row converts at its own date.
+    void totalsReadEachCurrencyOnce()
+    {
+        double expected = 100.0 + 50.0 * 6.0;
+        for (int i = 0; i < 40; ++i) {
+            const QDate day = QDate(2024, 1, 5).addDays(i);
+            w->title('R', QStringLiteral("%1").arg(100 + i, 8, 10, QLatin1Char('0')), QStringLiteral("C"),
+                     QStringLiteral("00001"), QStringLiteral("USD"), 1, day);
+            expected += day < QDate(2024, 2, 1) ? 5.0 : 6.0;
+        }
+        GridModel m;
+        SetTitleListColumns(m, TitleListKind::General);
+        QCOMPARE(LoadTitleRows(m, bothSides(false), TitleListKind::General), 42);
+        StatementLog::clear();
+        StatementLog::setEnabled(true);
+        const TitleListTotals t = ComputeTitleTotals(m, TitleListKind::General, QStringLiteral("R$"));
+        StatementLog::setEnabled(false);
+        QCOMPARE(StatementLog::count(QStringLiteral("GRLACOTA")), 2);
+        QCOMPARE(t.first.bruto, expected);
+    }
+
     void collectionTotals()
     {
         const QString sql = QStringLiteral(

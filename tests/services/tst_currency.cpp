@@ -180,6 +180,69 @@ private slots:
         QCOMPARE(rateStatements(), 2);
     }
 
+    // A run's rate table reads each currency once and answers every date as
+    // the single-rate statement does: 1,000 amounts at 300 dates in two
+    // currencies cost two statements, and agree with ConvertCurrency at each
+    // date (before the first quotation, on and between quotation days, after
+    // the last, several quotations on one day).
+    void rateTableReadsEachCurrencyOnce()
+    {
+        quote(QStringLiteral("USD"), QStringLiteral("20240215"), 5.05);   // two on one day: 5.05 wins
+        quote(QStringLiteral("R$"), QStringLiteral("20240301"), 1.0);
+        for (int m = 3; m <= 10; ++m)
+            quote(QStringLiteral("USD"), QStringLiteral("2024%1").arg(m, 2, 10, QLatin1Char('0')) + QStringLiteral("17"),
+                  5.0 + m / 10.0);
+        StatementLog::clear();
+        test::MessageRecorder messages;
+        const QDate first(2024, 1, 1);
+        QStringList days;
+        for (int i = 0; i < 300; ++i)
+            days << first.addDays(i).toString(QStringLiteral("yyyyMMdd"));
+
+        RateTable rates;
+        QList<std::optional<double>> converted;
+        for (int i = 0; i < 1000; ++i) {
+            const QString& day = days[i % days.size()];
+            converted << (i % 2 ? rates.convert(10.0 + i, QStringLiteral("USD"), QStringLiteral("R$"), day)
+                                : rates.convert(10.0 + i, QStringLiteral("R$ "), QStringLiteral("USD"), day));
+        }
+        QCOMPARE(rateStatements(), 2);
+        QCOMPARE(rates.rate(QStringLiteral("USD"), QStringLiteral("20240215")), 5.05);
+        QCOMPARE(rates.rate(QStringLiteral("USD")), 6.0);
+        QCOMPARE(rateStatements(), 2);
+
+        for (int i = 0; i < 1000; ++i) {
+            const QString& day = days[i % days.size()];
+            const auto expected = i % 2 ? ConvertCurrency(10.0 + i, QStringLiteral("USD"), QStringLiteral("R$"), day)
+                                        : ConvertCurrency(10.0 + i, QStringLiteral("R$"), QStringLiteral("USD"), day);
+            QVERIFY2(converted[i] == expected, qPrintable(day));
+        }
+        // Days before the first USD quotation (10/01) convert to nothing, reported
+        // once per pair by each: the table and the run's cache.
+        QVERIFY(!converted[0] && !converted[1]);
+        QVERIFY(converted[18 * 2 + 1]);
+        QCOMPARE(messages.count(), 4);
+    }
+
+    void rateTableMissingAndFailedRates()
+    {
+        test::MessageRecorder messages;
+        RateTable rates;
+        QCOMPARE(*rates.convert(12.345, QStringLiteral("EUR"), QStringLiteral("EUR "), QStringLiteral("20240301")), 12.35);
+        QCOMPARE(rateStatements(), 0);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(!rates.factor(QStringLiteral("EUR"), QStringLiteral("R$"), QStringLiteral("20240301")));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erro na conversão de Moeda: EUR para R$")});
+        QCOMPARE(RateTable().rate(QStringLiteral("EUR")), 0.0);
+
+        m_db->db().execute(QStringLiteral("DROP TABLE GRLACOTA"));
+        RateTable broken;
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(broken.rate(QStringLiteral("USD"), QStringLiteral("20240215")), 0.0);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("Erro na obtenção da cotação da moeda: USD")));
+    }
+
     void failedRateReadIsReportedOnce()
     {
         m_db->db().execute(QStringLiteral("DROP TABLE GRLACOTA"));

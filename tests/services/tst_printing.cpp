@@ -139,6 +139,34 @@ private slots:
         QCOMPARE(pages[2], QStringList({"PÁGINA : 3"}));
     }
 
+    // The page header of both layouts: the page and the date at the right
+    // margin ("PÁGINA : 1" on the screens, "PÁGINA :2" on the viewers), the
+    // blank lines around the parameter lines, the headings as they stand.
+    void pageHeaderLayouts()
+    {
+        auto job = PrintJob::createRecorder(PageOrientation::Portrait);
+        const int width = job->columnsPerLine();
+        const auto line = [width](const QString& left, const QString& right) {
+            return left.leftJustified(width - int(right.size()), u' ') + right;
+        };
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 30));
+        PrintPageHeader(*job, {"EMPRESA X", "RELAÇÃO", when, {"UNIDADE DE: A ATÉ B"}, {"DOC   VALOR"}});
+        job->newPage();
+        PrintPageHeader(*job, {"EMPRESA X", "RELAÇÃO", when, {}, {"DOC   VALOR"}});
+        job->newPage();
+        PrintPageHeader(*job, {"CONSTITULOS - EMPRESA X", "CONSULTA", when, {}, {"H1", "H2"}, PageHeaderLayout::Viewer});
+        job->printLine("linha");
+        QVERIFY(job->end());
+        const auto pages = PrintJob::lastRecording();
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[0], QStringList({line("EMPRESA X", "PÁGINA : 1"), line("RELAÇÃO", "DATA : 05/03/2024 14:07"), "",
+                                        "UNIDADE DE: A ATÉ B", "", "DOC   VALOR"}));
+        QCOMPARE(pages[1], QStringList({line("EMPRESA X", "PÁGINA : 2"), line("RELAÇÃO", "DATA : 05/03/2024 14:07"), "",
+                                        "", "DOC   VALOR"}));
+        QCOMPARE(pages[2], QStringList({line("CONSTITULOS - EMPRESA X", "PÁGINA :3"),
+                                        line("CONSULTA", "DATA :05/03/2024 14:07"), "", "H1", "H2", "", "linha"}));
+    }
+
     void oneRunAtATime()
     {
         QVERIFY(CheckPrinterOrientation(PageOrientation::Portrait));
