@@ -251,19 +251,19 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
     }
 
     // Fixed width: a first pass measures each column (as wide as its longest
-    // file text, title included), the second writes.
+    // file text, title included), reading the rows as they are stored, the
+    // second writes.
     QList<qsizetype> widths(cols.size(), 0);
     QByteArray cell;
-    for (int line = 0; line < lines; ++line) {
-        if (line > 0)
-            model.readingAhead(line - 1);
+    for (int line = 0; line < lines; ++line)
         for (qsizetype i = 0; i < cols.size(); ++i) {
             cell.resize(0);
-            if (appendCell(line, cols[i], cell, '\n'))
+            const QStringView text = line == 0 ? QStringView(model.column(cols[i]).title)
+                                               : model.storedCellTextView(line - 1, cols[i], buffer);
+            if (writer.appendCell(text, cell, '\n'))
                 blankLineBreaks(cell, 0);
             widths[i] = std::max(widths[i], cell.size());
         }
-    }
     for (int line = 0; line < lines; ++line) {
         if (line > 0)
             model.readingAhead(line - 1);

@@ -1064,10 +1064,15 @@ QString GridModel::cellText(int row, int column) const
 
 QStringView GridModel::cellTextView(int row, int column, QString& buffer) const
 {
-    if (!validCell(row, column))
+    return validCell(row, column) ? storedCellTextView(int(storageRow(row)), column, buffer) : QStringView();
+}
+
+QStringView GridModel::storedCellTextView(int storageRow, int column, QString& buffer) const
+{
+    if (storageRow < 0 || size_t(storageRow) >= m_order.size() || column < 0 || column >= cols())
         return {};
     const Column& c = m_columns[column];
-    const quint64 cell = c.cells.get(storageRow(row));
+    const quint64 cell = c.cells.get(size_t(storageRow));
     if (isText(cell))
         return c.pool.view(textIndex(cell));
     buffer.resize(0);   // keeps its capacity: no allocation from cell to cell

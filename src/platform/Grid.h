@@ -262,6 +262,9 @@ public:
     // it); a number or a date is written into `buffer`. Valid until the buffer
     // or the model changes.
     QStringView cellTextView(int row, int column, QString& buffer) const;
+    // The same by stored row (see storageRowOf()): a reader that needs every
+    // cell in no particular order reads them in the order memory holds them.
+    QStringView storedCellTextView(int storageRow, int column, QString& buffer) const;
     // The horizontal alignment a cell is shown with.
     Qt::Alignment cellAlignment(int row, int column) const;
     // Reading rows in their shown order out of a sorted grid waits on memory at

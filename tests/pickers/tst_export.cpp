@@ -297,8 +297,11 @@ private slots:
         QVERIFY(WriteGridExport(device, model, fileName, options));
         QVERIFY(streamed == expected);
 
-        // Cells aligned by their content (numbers right) follow the cells.
+        // Cells aligned by their content (numbers right) follow the cells; a
+        // sorted grid is written in its shown order.
         model.setAlignByContent(true);
+        QVERIFY(GridExportBytes(model, fileName, options) == referenceFile(model, fileName, options));
+        model.sort(2, Qt::DescendingOrder);
         QVERIFY(GridExportBytes(model, fileName, options) == referenceFile(model, fileName, options));
     }
 
