@@ -1,39 +1,73 @@
-// The receivables position on a large database: the untouched panel (every
-// open instalment of the company, plain mode) from the statement to a filled
-// grid model with totals, against the bare engine stepping the same statement
-// and reading every column; the grid's memory per row; and the rows per
-// second of a delimited export of the grid. The last line is the ratio.
+// The position windows on a large database, measured as ratios (<= 1.0 means
+// the target is met):
+//
+//   position-PANEL-SIDE  from the press of "&Consultar" to the painted grid with
+//                        totals, over the bare engine stepping the same statement
+//                        and reading every column: window / bare, per paired run.
+//   sort-KIND            a click on a column title (text, date, amount) of the
+//                        wide receivables grid until the grid is painted again:
+//                        measured / 100 ms.
+//   export-MODE          "&Gera Arquivo" of the wide receivables grid, delimited
+//                        and fixed width: 100 MB/s / measured MB/s, that is
+//                        measured time / time at 100 MB/s.
+//   export-MODE-memory   the peak growth of the process while it exports:
+//                        peak / 32 MB.
+//   memory-wide-SIDE     growth of the process (resident set) from before the
+//                        query to after it, per listed row, in a fresh process so
+//                        that the engine's page cache is counted: bytes / 450.
+//
+// PANEL is "default" (the untouched panel: open instalments) or "wide" ("Em
+// Aberto" and "Quitado" ticked). Each timed figure is the median of the runs
+// (five by default), the sides alternating within each run; its spread is the
+// lowest and the highest of them. The last line is the worst ratio.
 //
 //   bench_positions DATABASE [--runs N]
+//   bench_positions DATABASE --memory-probe receivable|payable   (one figure, for the parent)
 #include "db/Database.h"
 #include "db/EmbeddedEngine.h"
 #include "pickers/frmTabExpGrid.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "queries/positions/PositionScreen.h"
+#include "queries/positions/frmConPagPos.h"
+#include "queries/positions/frmConRecPos.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <limits>
+#include <atomic>
 #include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
 
 using namespace fin;
 
 namespace {
 
 QTextStream out(stdout);
+
+constexpr double kSortTargetMs = 100.0;
+constexpr double kExportTargetMBs = 100.0;
+constexpr double kExportMemoryTargetMB = 32.0;
+constexpr double kBytesPerRowTarget = 450.0;
 
 void openSession(const QString& path)
 {
@@ -53,8 +87,25 @@ void openSession(const QString& path)
     }
 }
 
+[[noreturn]] void fail(const QString& what)
+{
+    throw DbError(ErrorInfo{-1, what, QStringLiteral("bench")});
+}
+
+qint64 residentBytes()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return qint64(resident) * sysconf(_SC_PAGESIZE);
+}
+
 // The bare engine: the same statement on the same connection (so with the same
-// functions registered), every column of every row read as the driver would.
+// functions registered), every column of every row read as a driver would.
 qint64 bareRun(const QString& sql, qint64* rows)
 {
     QSqlDatabase qdb = QSqlDatabase::database(session().db().qtConnectionName(), false);
@@ -64,7 +115,7 @@ qint64 bareRun(const QString& sql, qint64* rows)
     timer.start();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(ErrorInfo{-1, QString::fromUtf8(sqlite3_errmsg(handle)), QStringLiteral("bench")});
+        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     const int columns = sqlite3_column_count(stmt);
     qint64 n = 0;
     double sink = 0;
@@ -87,36 +138,137 @@ qint64 bareRun(const QString& sql, qint64* rows)
     return ns;
 }
 
-// The database layer alone: the same statement stepped through a Recordset,
-// every column read as the screen reads it (text, or number for amounts and dates).
-qint64 recordsetRun(const QString& sql)
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// One position window, shown offscreen as the user sees it.
+struct Window {
+    std::unique_ptr<PositionView> view;
+    Grid* grid = nullptr;
+    std::unique_ptr<PaintCounter> paints;
+    QString side;
+
+    explicit Window(bool payable)
+    {
+        if (payable)
+            view = std::make_unique<frmConPagPos>();
+        else
+            view = std::make_unique<frmConRecPos>();
+        side = payable ? QStringLiteral("payable") : QStringLiteral("receivable");
+        view->resize(1280, 800);
+        view->show();
+        grid = view->findChild<Grid*>(QStringLiteral("grdconsulta"));
+        paints = std::make_unique<PaintCounter>(grid->viewport());
+        QCoreApplication::processEvents();
+    }
+
+    void setWide(bool wide)
+    {
+        auto* settled = view->findChild<QCheckBox*>(QStringLiteral("chkTipoRec(1)"));
+        if (settled->isChecked() != wide)
+            settled->click();
+    }
+
+    QString statement()
+    {
+        view->readFields();
+        PositionScreen& s = view->position();
+        return s.statementFor(s.contextFor(s.params(), session().dialect(), GetServerDateTime()));
+    }
+
+    // Runs `action` and waits for the grid to be painted afterwards: nanoseconds.
+    template <class F>
+    qint64 untilPainted(F action)
+    {
+        QCoreApplication::processEvents();
+        const int before = paints->count;
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        while (paints->count == before) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (timer.elapsed() > 120'000)
+                fail(QStringLiteral("a grade não foi pintada"));
+        }
+        return timer.nsecsElapsed();
+    }
+
+    qint64 consult()
+    {
+        auto* button = view->findChild<QPushButton*>(QStringLiteral("cmdConsultar"));
+        return untilPainted([button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    qint64 clickTitle(int column)
+    {
+        QHeaderView* h = grid->horizontalHeader();
+        grid->scrollTo(grid->gridModel()->index(0, column));
+        QCoreApplication::processEvents();
+        const QPoint at(h->sectionViewportPosition(column) + 4, h->height() / 2);
+        return untilPainted([h, at] { QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at); });
+    }
+};
+
+struct Series {
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
+    double median() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double low() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double high() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+// The peak resident set while `action` runs, sampled every half millisecond.
+template <class F>
+qint64 peakGrowth(F action)
 {
-    QElapsedTimer timer;
-    timer.start();
-    Recordset rs = session().db().query(sql);
-    const int columns = rs.fieldCount();
-    qsizetype sink = 0;
-    while (rs.next())
-        for (int c = 0; c < columns; ++c)
-            sink += rs.text(c).size();
-    const qint64 ns = timer.nsecsElapsed();
-    if (sink == -1)
-        std::puts("");
-    return ns;
+    const qint64 before = residentBytes();
+    std::atomic<bool> done{false};
+    std::atomic<qint64> peak{before};
+    std::thread sampler([&] {
+        while (!done.load()) {
+            const qint64 r = residentBytes();
+            if (r > peak.load())
+                peak.store(r);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    action();
+    done = true;
+    sampler.join();
+    return std::max<qint64>(0, std::max(peak.load(), residentBytes()) - before);
 }
 
-qint64 screenRun(PositionScreen& screen)
+// A fresh process's growth for one wide query: "ROWS BYTES".
+int memoryProbe(const QString& database, bool payable)
 {
-    QElapsedTimer timer;
-    timer.start();
-    if (!screen.query())
-        throw DbError(ErrorInfo{-1, QStringLiteral("A consulta falhou"), QStringLiteral("bench")});
-    return timer.nsecsElapsed();
-}
-
-double ms(qint64 ns)
-{
-    return double(ns) / 1e6;
+    openSession(database);
+    Window w(payable);
+    w.setWide(true);
+    QCoreApplication::processEvents();
+    const qint64 before = residentBytes();
+    w.consult();
+    QCoreApplication::processEvents();
+    const qint64 after = residentBytes();
+    out << w.grid->gridModel()->dataRowCount() << ' ' << (after - before) << '\n';
+    return 0;
 }
 
 } // namespace
@@ -128,14 +280,18 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("DATABASE"), QStringLiteral("demo database"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs of each side (best counts)"),
-                                        QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs of each figure (median counts)"),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption probeOption(QStringLiteral("memory-probe"), QStringLiteral("one memory figure"),
+                                         QStringLiteral("SIDE"));
     parser.addOption(runsOption);
+    parser.addOption(probeOption);
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
         QTextStream(stderr) << "uso: bench_positions BANCO [--runs N]\n";
         return 2;
     }
+    const QString database = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
     QStringList messages;
     setMessageHandler([&messages](const MsgRequest& r) {
@@ -143,61 +299,143 @@ int main(int argc, char* argv[])
         return r.yesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     });
 
+    int status = 0;
     try {
-        openSession(parser.positionalArguments().first());
-        PositionScreen screen(PositionSide::receivable());
-        screen.load();
-        const ScreenParams params = screen.params();
-        const QString sql =
-            screen.statementFor(screen.contextFor(params, session().dialect(), GetServerDateTime()));
-
-        qint64 rows = 0;
-        bareRun(sql, &rows);   // warms the page cache for both sides
-        qint64 bare = std::numeric_limits<qint64>::max(), full = bare, layer = bare;
-        for (int i = 0; i < runs; ++i) {
-            bare = std::min(bare, bareRun(sql, &rows));
-            layer = std::min(layer, recordsetRun(sql));
-            full = std::min(full, screenRun(screen));
+        if (parser.isSet(probeOption)) {
+            status = memoryProbe(database, parser.value(probeOption) == QStringLiteral("payable"));
+            resetSession();
+            return status;
         }
-        const GridModel& model = screen.model();
-        if (model.rowCount() != rows)
-            throw DbError(ErrorInfo{-1, QStringLiteral("Linhas divergentes: %1 na grade, %2 no motor")
-                                            .arg(model.rowCount()).arg(rows), QStringLiteral("bench")});
+        std::map<QString, double> ratios;
+        const auto report = [&](const QString& name, const Series& s, const QString& unit, const Series& ratio) {
+            out << QString::asprintf("%-28s median %9.1f %s (spread %.1f-%.1f)\n", qPrintable(name), s.median(),
+                                     qPrintable(unit), s.low(), s.high());
+            ratios[name] = ratio.median();
+            out << QString::asprintf("ratio %s: %.2f (spread %.2f-%.2f)\n", qPrintable(name), ratio.median(),
+                                     ratio.low(), ratio.high());
+            out.flush();
+        };
 
-        QElapsedTimer timer;
-        timer.start();
-        const QString file = QFileInfo(parser.positionalArguments().first()).absolutePath()
-            + QStringLiteral("/bench_positions.csv");
-        GridExportOptions options;
-        options.delimited = true;
-        options.delimiter = QStringLiteral(";");
-        QSaveFile csv(file);
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(GridExportBytes(model, file, options)) < 0 || !csv.commit())
-            throw DbError(ErrorInfo{-1, QStringLiteral("Falha ao gravar ") + file, QStringLiteral("bench")});
-        const qint64 exportNs = timer.nsecsElapsed();
+        // Memory first, each in a fresh process.
+        for (const QString& side : {QStringLiteral("receivable"), QStringLiteral("payable")}) {
+            QProcess probe;
+            probe.start(QCoreApplication::applicationFilePath(),
+                        {database, QStringLiteral("--memory-probe"), side});
+            if (!probe.waitForFinished(600'000) || probe.exitCode() != 0)
+                fail(QStringLiteral("a medida de memória falhou: ") + QString::fromLocal8Bit(probe.readAllStandardError()));
+            const QStringList figures = QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n').last(2).first().split(u' ');
+            const double rows = figures.value(0).toDouble(), bytes = figures.value(1).toDouble();
+            Series perRow, ratio;
+            perRow.add(rows > 0 ? bytes / rows : 0);
+            ratio.add(perRow.median() / kBytesPerRowTarget);
+            out << QString::asprintf("memory-wide-%s: %.0f rows, %.1f MB\n", qPrintable(side), rows, bytes / 1e6);
+            report(QStringLiteral("memory-wide-") + side, perRow, QStringLiteral("bytes/row"), ratio);
+        }
 
-        const double ratio = double(full) / double(bare);
-        out << "statement: " << sql.size() << " characters\n";
-        out << "rows: " << rows << " (best of " << runs << " runs)\n";
-        out << "totals: Bruto " << screen.totalText(0) << "  Liquido " << screen.totalText(1) << '\n';
-        out << QString::asprintf("bare engine: %.1f ms\n", ms(bare));
-        out << QString::asprintf("recordset reading every column as text: %.1f ms (%.3f of bare)\n", ms(layer),
-                                 double(layer) / double(bare));
-        out << QString::asprintf("position to grid with totals: %.1f ms\n", ms(full));
-        out << QString::asprintf("grid memory: %.0f bytes per row (%.1f MB)\n",
-                                 rows ? double(model.memoryBytes()) / double(rows) : 0.0, model.memoryBytes() / 1e6);
-        out << QString::asprintf("csv export: %.0f rows per second (%.1f ms, %s)\n",
-                                 exportNs ? double(rows) * 1e9 / double(exportNs) : 0.0, ms(exportNs),
-                                 qPrintable(file));
+        openSession(database);
+        Window receivable(false), payable(true);
+        std::map<QString, Series> times, bares, paired;
+        std::map<QString, qint64> rowCounts;
+        for (const bool wide : {false, true}) {   // warms the page cache and the windows
+            for (Window* w : {&receivable, &payable}) {
+                w->setWide(wide);
+                qint64 rows = 0;
+                bareRun(w->statement(), &rows);
+                w->consult();
+            }
+        }
+        for (int run = 0; run < runs; ++run) {
+            for (const bool wide : {false, true}) {
+                Window* const order[2] = {run % 2 ? &payable : &receivable, run % 2 ? &receivable : &payable};
+                for (Window* w : order) {
+                    const QString name = QStringLiteral("position-") + (wide ? QStringLiteral("wide-") : QStringLiteral("default-")) + w->side;
+                    w->setWide(wide);
+                    qint64 rows = 0;
+                    const qint64 bare = bareRun(w->statement(), &rows);
+                    const qint64 full = w->consult();
+                    if (w->grid->gridModel()->dataRowCount() != rows)
+                        fail(QStringLiteral("Linhas divergentes: %1 na grade, %2 no motor")
+                                 .arg(w->grid->gridModel()->dataRowCount()).arg(rows));
+                    rowCounts[name] = rows;
+                    bares[name].add(double(bare) / 1e6);
+                    times[name].add(double(full) / 1e6);
+                    paired[name].add(double(full) / double(bare));
+                }
+            }
+        }
+        for (const auto& [name, s] : times) {
+            out << QString::asprintf("%s: %lld rows, bare engine median %.1f ms (spread %.1f-%.1f)\n", qPrintable(name),
+                                     rowCounts[name], bares[name].median(), bares[name].low(), bares[name].high());
+            report(name, s, QStringLiteral("ms"), paired[name]);
+        }
+
+        // Sorting and export on the wide receivables grid, a cell selected first
+        // as the user would have it.
+        Window& w = receivable;
+        w.setWide(true);
+        w.consult();
+        GridModel& model = *w.grid->gridModel();
+        const qint64 wideRows = model.rowCount();
+        const struct { const char* name; int column; } sorts[] = {
+            {"sort-text", PositionScreen::ColNome},
+            {"sort-date", PositionScreen::ColVencimento},
+            {"sort-amount", PositionScreen::ColBruto},
+        };
+        for (const auto& s : sorts) {
+            Series ms, ratio;
+            for (int run = 0; run < runs; ++run) {
+                w.grid->selectRange({10, 0, 12, 3});
+                const double t = double(w.clickTitle(s.column)) / 1e6;
+                ms.add(t);
+                ratio.add(t / kSortTargetMs);
+                if (model.rowCount() != wideRows)
+                    fail(QStringLiteral("a ordenação perdeu linhas"));
+            }
+            report(QString::fromLatin1(s.name), ms, QStringLiteral("ms"), ratio);
+        }
+
+        QTemporaryDir dir(QFileInfo(database).absolutePath() + QStringLiteral("/export-XXXXXX"));
+        for (const bool delimited : {true, false}) {
+            const QString mode = delimited ? QStringLiteral("export-delimited") : QStringLiteral("export-fixed");
+            const QString file = dir.filePath(delimited ? QStringLiteral("posicao.csv") : QStringLiteral("posicao.txt"));
+            GridExportOptions options;
+            options.delimited = delimited;
+            options.delimiter = delimited ? QStringLiteral(";") : QString();
+            Series speed, ratio, memory, memoryRatio;
+            for (int run = 0; run < runs; ++run) {
+                QFile::remove(file);
+                QElapsedTimer timer;
+                GridExportResult result = GridExportResult::WriteFailed;
+                qint64 ns = 0;
+                const qint64 growth = peakGrowth([&] {
+                    timer.start();
+                    result = GridExport(model, file, options);
+                    ns = timer.nsecsElapsed();
+                });
+                if (result != GridExportResult::Written)
+                    fail(QStringLiteral("Falha ao gravar ") + file);
+                const double mbs = double(QFileInfo(file).size()) / 1e6 / (double(ns) / 1e9);
+                speed.add(mbs);
+                ratio.add(kExportTargetMBs / mbs);
+                memory.add(double(growth) / 1e6);
+                memoryRatio.add(double(growth) / 1e6 / kExportMemoryTargetMB);
+            }
+            out << QString::asprintf("%s: %.1f MB file\n", qPrintable(mode), QFileInfo(file).size() / 1e6);
+            report(mode, speed, QStringLiteral("MB/s"), ratio);
+            report(mode + QStringLiteral("-memory"), memory, QStringLiteral("MB"), memoryRatio);
+        }
+
         if (!messages.isEmpty())
             out << "messages: " << messages.join(QStringLiteral(" | ")) << '\n';
-        out << QString::asprintf("ratio: %.3f\n", ratio);
+        double worst = 0;
+        for (const auto& [name, r] : ratios)
+            worst = std::max(worst, r);
+        out << QString::asprintf("worst ratio: %.2f\n", worst);
     } catch (const DbError& e) {
         QTextStream(stderr) << "erro: " << e.info().description << '\n';
-        resetSession();
-        return 1;
+        status = 1;
     }
     out.flush();
     resetSession();   // the connection goes before Qt's own statics
-    return 0;
+    return status;
 }

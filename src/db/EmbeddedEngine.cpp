@@ -83,9 +83,11 @@ void configureConnection(sqlite3* db, bool fileDatabase, int busyTimeoutMs)
     if (rc != SQLITE_OK)
         throw DbError({rc, QString::fromUtf8(sqlite3_errmsg(db)), QStringLiteral("SQLite")});
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    // A read-mostly reporting database: a large page cache, temporary data in
-    // memory, no foreign key checks (the suite's servers keep none for us).
-    sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;",
+    // A read-mostly reporting database: temporary data in memory, no foreign key
+    // checks (the suite's servers keep none for us), and a small page cache
+    // (2 MB): a query over a million rows reads far more pages than any cache
+    // keeps, and a 64 MB cache made it slower and held its memory for good.
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-2000;",
                  nullptr, nullptr, nullptr);
     // Readers never wait for a writer in WAL mode. A file that cannot switch
     // (read-only media, another connection's lock) keeps its journal mode.

@@ -13,6 +13,7 @@
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -26,6 +27,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace fin {
 
@@ -50,35 +54,14 @@ const QString kHintEnd = QStringLiteral("Terminar a execução do programa");
 // A cell as it will stand in the file: composed accents (so that a letter and
 // its mark count as one character), accents removed when asked, and every
 // character the code page cannot hold already turned into "?", so that the
-// quoting and the widths see what is written.
+// quoting and the widths see what is written. Each character is one byte of
+// the file.
 QString fileText(const QString& text, bool withoutAccents)
 {
     QString t = text.normalized(QString::NormalizationForm_C);
     if (withoutAccents)
         t = RemoveAccents(t);
     return decodeCp1252(encodeCp1252(t));
-}
-
-bool needsQuotes(const QString& cell, QChar delimiter)
-{
-    return cell.contains(delimiter) || cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n');
-}
-
-QString quoted(QString cell)
-{
-    return u'"' + cell.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
-QString padded(const QString& cell, int width, Qt::Alignment alignment)
-{
-    const qsizetype gap = width - cell.size();
-    if (gap <= 0)
-        return cell;
-    if (alignment & Qt::AlignRight)
-        return QString(gap, u' ') + cell;
-    if (alignment & Qt::AlignHCenter)
-        return QString(gap / 2, u' ') + cell + QString(gap - gap / 2, u' ');
-    return cell + QString(gap, u' ');
 }
 
 // The delimiter is one character of the code page that is neither a quote nor
@@ -95,64 +78,221 @@ bool usableDelimiter(const QString& delimiter)
 
 } // namespace
 
-QByteArray GridExportBytes(const GridModel& model, const QString& fileName, const GridExportOptions& options,
-                           const QList<int>& columns)
+namespace {
+
+// Units of a cell below U+0300 are written through a table: such a text is
+// already composed (every combining mark lies above), and each unit stands
+// for one byte of the code page. The tables come from the same routines as
+// the general path, one character at a time.
+constexpr char16_t kTableUnits = 0x300;
+
+struct ByteTables {
+    std::array<char, kTableUnits> plain{}, withoutAccents{};
+    ByteTables()
+    {
+        for (char16_t u = 0; u < kTableUnits; ++u) {
+            const QString one{QChar(u)};
+            plain[u] = encodeCp1252(one).at(0);
+            withoutAccents[u] = encodeCp1252(RemoveAccents(one)).at(0);
+        }
+    }
+};
+
+const ByteTables& byteTables()
+{
+    static const ByteTables tables;
+    return tables;
+}
+
+// Writes the grid's lines to a device through a buffer of a few hundred
+// kilobytes: the file is never held whole in memory.
+class ExportWriter {
+public:
+    ExportWriter(QIODevice& device, const GridExportOptions& options)
+        : m_device(device), m_table(options.withoutAccents ? byteTables().withoutAccents : byteTables().plain),
+          m_withoutAccents(options.withoutAccents)
+    {
+        m_out.reserve(kFlushAt + 64 * 1024);
+    }
+
+    // The cell's bytes as the file holds them, at the end of `out`; true when
+    // one of them is `special` or a quote or a line break.
+    bool appendCell(QStringView text, QByteArray& out, char special) const
+    {
+        const qsizetype start = out.size();
+        out.resize(start + text.size());
+        char* bytes = out.data() + start;
+        bool found = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            if (u >= kTableUnits) {
+                out.resize(start);
+                out.append(encodeCp1252(fileText(text.toString(), m_withoutAccents)));
+                return std::any_of(out.cbegin() + start, out.cend(), [special](char b) { return isSpecial(b, special); });
+            }
+            const char b = m_table[u];
+            bytes[i] = b;
+            found |= isSpecial(b, special);
+        }
+        return found;
+    }
+    static bool isSpecial(char b, char special) { return b == special || b == '"' || b == '\r' || b == '\n'; }
+
+    QByteArray& line() { return m_out; }
+    void endLine()
+    {
+        m_out.append("\r\n", 2);
+        if (m_out.size() >= kFlushAt)
+            flush();
+    }
+    bool flush()
+    {
+        if (m_ok && !m_out.isEmpty())
+            m_ok = m_device.write(m_out) == m_out.size();
+        m_out.resize(0);
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr qsizetype kFlushAt = 256 * 1024;
+    QIODevice& m_device;
+    const std::array<char, kTableUnits>& m_table;
+    bool m_withoutAccents;
+    QByteArray m_out;
+    bool m_ok = true;
+};
+
+// Fixed width: a line break inside a cell would start a new line, so each one
+// ("\r\n", "\r" or "\n") of the bytes from `start` on is written as a blank.
+void blankLineBreaks(QByteArray& bytes, qsizetype start)
+{
+    char* p = bytes.data();
+    qsizetype to = start;
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        const char b = p[i];
+        if (b == '\r' && i + 1 < bytes.size() && p[i + 1] == '\n')
+            ++i;
+        p[to++] = b == '\r' || b == '\n' ? ' ' : b;
+    }
+    bytes.truncate(to);
+}
+
+// The cell from `start` on, padded with blanks to `width` by its alignment.
+void pad(QByteArray& line, qsizetype start, qsizetype width, Qt::Alignment alignment)
+{
+    const qsizetype gap = width - (line.size() - start);
+    if (gap <= 0)
+        return;
+    if (alignment & Qt::AlignRight) {
+        line.insert(start, gap, ' ');
+    } else if (alignment & Qt::AlignHCenter) {
+        line.insert(start, gap / 2, ' ');
+        line.append(gap - gap / 2, ' ');
+    } else {
+        line.append(gap, ' ');
+    }
+}
+
+} // namespace
+
+bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& fileName,
+                     const GridExportOptions& options, const QList<int>& columns)
 {
     QList<int> cols = columns;
     if (cols.isEmpty())
         for (int c = 0; c < model.columnCount(); ++c)
             cols.append(c);
 
-    // Row 0 is the header; its cells take their column's alignment.
+    ExportWriter writer(device, options);
+    QString buffer;
+    // Line 0 is the header; its cells take their column's alignment.
     const int lines = model.rowCount() + 1;
-    const auto text = [&](int line, int c) {
-        return fileText(line == 0 ? model.column(c).title : model.cellText(line - 1, c), options.withoutAccents);
-    };
-    const auto alignment = [&](int line, int c) {
-        const QVariant a = line == 0 ? model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
-                                     : model.data(model.index(line - 1, c), Qt::TextAlignmentRole);
-        return Qt::Alignment(a.toInt());
+    const auto appendCell = [&](int line, int c, QByteArray& out, char special) {
+        return writer.appendCell(line == 0 ? QStringView(model.column(c).title) : model.cellTextView(line - 1, c, buffer),
+                                 out, special);
     };
 
-    QByteArray out;
-    const QByteArray eol("\r\n");
     if (options.delimited) {
         const QChar d = options.delimiter.isEmpty() ? QChar(u';') : options.delimiter.at(0);
-        if (fileName.toUpper().endsWith(QStringLiteral(".CSV")))
-            out += encodeCp1252(QStringLiteral("sep=") + d) + eol;
-        for (int line = 0; line < lines; ++line) {
-            QStringList cells;
-            cells.reserve(cols.size());
-            for (int c : cols) {
-                const QString cell = text(line, c);
-                cells.append(needsQuotes(cell, d) ? quoted(cell) : cell);
-            }
-            out += encodeCp1252(cells.join(d)) + eol;
+        bool representable = false;
+        const char delimiter = encodeCp1252(QString(d), &representable).at(0);
+        // A delimiter the code page lacks is written as "?", which no cell is taken for.
+        const char quotedBy = representable ? delimiter : '"';
+        if (fileName.toUpper().endsWith(QStringLiteral(".CSV"))) {
+            writer.line().append("sep=").append(delimiter);
+            writer.endLine();
         }
-        return out;
+        QByteArray cell;
+        for (int line = 0; line < lines; ++line) {
+            if (line > 0)
+                model.readingAhead(line - 1);
+            QByteArray& out = writer.line();
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                if (i)
+                    out.append(delimiter);
+                const qsizetype start = out.size();
+                // A cell holding the delimiter, a quote or a line break is quoted.
+                if (!appendCell(line, cols[i], out, quotedBy))
+                    continue;
+                cell = out.mid(start);
+                out.truncate(start);
+                out.append('"');
+                for (char b : std::as_const(cell)) {
+                    if (b == '"')
+                        out.append('"');
+                    out.append(b);
+                }
+                out.append('"');
+            }
+            writer.endLine();
+            if (!writer.ok())
+                return false;
+        }
+        return writer.flush();
     }
 
-    // Fixed width: a line break inside a cell would start a new line, so it
-    // is written as a blank.
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\r\n]"));
-    QList<QStringList> table(lines);
-    QList<int> widths(cols.size(), 0);
-    for (int line = 0; line < lines; ++line) {
-        table[line].reserve(cols.size());
+    // Fixed width: a first pass measures each column (as wide as its longest
+    // file text, title included), reading the rows as they are stored, the
+    // second writes.
+    QList<qsizetype> widths(cols.size(), 0);
+    QByteArray cell;
+    for (int line = 0; line < lines; ++line)
         for (qsizetype i = 0; i < cols.size(); ++i) {
-            QString cell = text(line, cols[i]).replace(lineBreak, QStringLiteral(" "));
-            widths[i] = std::max(widths[i], int(cell.size()));
-            table[line].append(std::move(cell));
+            cell.resize(0);
+            const QStringView text = line == 0 ? QStringView(model.column(cols[i]).title)
+                                               : model.storedCellTextView(line - 1, cols[i], buffer);
+            if (writer.appendCell(text, cell, '\n'))
+                blankLineBreaks(cell, 0);
+            widths[i] = std::max(widths[i], cell.size());
         }
-    }
     for (int line = 0; line < lines; ++line) {
-        QStringList cells;
-        cells.reserve(cols.size());
-        for (qsizetype i = 0; i < cols.size(); ++i)
-            cells.append(padded(table[line][i], widths[i], alignment(line, cols[i])));
-        out += encodeCp1252(cells.join(u' ')) + eol;
+        if (line > 0)
+            model.readingAhead(line - 1);
+        QByteArray& out = writer.line();
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (i)
+                out.append(' ');
+            const qsizetype start = out.size();
+            if (appendCell(line, cols[i], out, '\n'))
+                blankLineBreaks(out, start);
+            pad(out, start, widths[i], line == 0 ? model.column(cols[i]).alignment : model.cellAlignment(line - 1, cols[i]));
+        }
+        writer.endLine();
+        if (!writer.ok())
+            return false;
     }
-    return out;
+    return writer.flush();
+}
+
+QByteArray GridExportBytes(const GridModel& model, const QString& fileName, const GridExportOptions& options,
+                           const QList<int>& columns)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteGridExport(buffer, model, fileName, options, columns);
+    return bytes;
 }
 
 GridExportResult GridExport(const GridModel& model, const QString& fileName, const GridExportOptions& options,
@@ -181,12 +321,12 @@ GridExportResult GridExport(const GridModel& model, const QString& fileName, con
     bool written = false;
     {
         BusyOperation busy(window);
-        const QByteArray bytes = GridExportBytes(model, fileName, options, columns);
-        // The buffer is flushed and checked before commit(): a short write at
-        // close (a full disk) would otherwise still replace the old file.
+        // Written as a stream into the temporary file; the buffer is flushed and
+        // checked before commit(): a short write at close (a full disk) would
+        // otherwise still replace the old file.
         QSaveFile file(fileName);
-        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-            && file.commit();
+        written = file.open(QIODevice::WriteOnly) && WriteGridExport(file, model, fileName, options, columns)
+            && file.flush() && file.commit();
     }
     if (!written) {
         showMessage(kWriteFailed, MsgIcon::Warning, {}, window);

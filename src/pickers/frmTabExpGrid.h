@@ -18,6 +18,7 @@
 #include <QString>
 
 class QCheckBox;
+class QIODevice;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,11 @@ struct GridExportOptions {
 // delimited export without one uses ";".
 QByteArray GridExportBytes(const GridModel& model, const QString& fileName, const GridExportOptions& options,
                            const QList<int>& columns = {});
+// The same bytes written to a device as they are made, a block at a time, so
+// that a grid of any size costs a small buffer (fixed width reads the grid
+// twice: widths first, then the lines). False when a write fails.
+bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& fileName,
+                     const GridExportOptions& options, const QList<int>& columns = {});
 
 enum class GridExportResult {
     Written,

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyleOptionViewItem>
+#include <QScrollBar>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -21,11 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A cell is a double's bit pattern, or one of two NaN patterns that no stored
-// number takes (NaN numbers are stored as empty cells).
-constexpr quint64 kTagMask = 0xFFFF'0000'0000'0000ull;
-constexpr quint64 kTextTag = 0x7FFA'0000'0000'0000ull;
-constexpr quint64 kEmpty = 0x7FFB'0000'0000'0000ull;
+constexpr quint64 kTagMask = CellStore::kTagMask;
+constexpr quint64 kTextTag = CellStore::kTextTag;
+constexpr quint64 kEmpty = CellStore::kEmpty;
 
 bool isText(quint64 cell) { return (cell & kTagMask) == kTextTag; }
 bool isNumber(quint64 cell) { return cell != kEmpty && !isText(cell); }
@@ -63,31 +63,6 @@ QString defaultMask(CellKind kind)
     case CellKind::Text: break;
     }
     return {};
-}
-
-// "DD/MM/YYYY HH:MM:SS" -> "dd/MM/yyyy HH:mm:ss": "MM" after hours means minutes.
-QString qtDateFormat(const QString& mask)
-{
-    QString out;
-    bool afterHours = false;
-    for (qsizetype i = 0; i < mask.size();) {
-        auto token = [&](QLatin1StringView t) { return QStringView(mask).mid(i).startsWith(t, Qt::CaseInsensitive); };
-        if (token("YYYY"_L1)) { out += "yyyy"_L1; i += 4; }
-        else if (token("YY"_L1)) { out += "yy"_L1; i += 2; }
-        else if (token("DD"_L1)) { out += "dd"_L1; i += 2; }
-        else if (token("HH"_L1)) { out += "HH"_L1; i += 2; afterHours = true; }
-        else if (token("NN"_L1)) { out += "mm"_L1; i += 2; }
-        else if (token("SS"_L1)) { out += "ss"_L1; i += 2; }
-        else if (token("MM"_L1)) { out += afterHours ? "mm"_L1 : "MM"_L1; i += 2; }
-        else {
-            const QChar c = mask.at(i++);
-            if (c.isLetter())
-                out += u'\'' + QString(c) + u'\'';
-            else
-                out += c;
-        }
-    }
-    return out;
 }
 
 // Civil date of a day count from 1970-01-01 (proleptic Gregorian, year 0 = 1 BC).
@@ -194,8 +169,15 @@ NumberMask NumberMask::parse(const QString& mask)
 
 QString NumberMask::format(double value) const
 {
+    QString out;
+    appendTo(value, out);
+    return out;
+}
+
+void NumberMask::appendTo(double value, QString& out) const
+{
     if (!std::isfinite(value))
-        return {};
+        return;
     // The digits once, then the text in one piece: this runs for every amount shown or exported.
     const QString digits = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype point = digits.indexOf(u'.');
@@ -210,8 +192,9 @@ QString NumberMask::format(double value) const
         whole = {};
     const qsizetype zeros = std::max<qsizetype>(0, minInteger - whole.size());
     const qsizetype length = zeros + whole.size();
-    QString out;
-    out.reserve(1 + prefix.size() + length + length / 3 + 1 + frac.size() + suffix.size());
+    if (const qsizetype needed = out.size() + 1 + prefix.size() + length + length / 3 + 1 + frac.size() + suffix.size();
+        out.capacity() < needed)
+        out.reserve(needed);
     if (negative)
         out += u'-';
     out += prefix;
@@ -225,7 +208,6 @@ QString NumberMask::format(double value) const
         out += frac;
     }
     out += suffix;
-    return out;
 }
 
 QString formatMaskedNumber(double value, const QString& mask)
@@ -242,9 +224,9 @@ StringPool::StringPool()
 
 void StringPool::clear()
 {
-    m_chars.clear();
-    m_offsets.assign(2, 0);
-    m_slots.clear();
+    std::vector<char16_t>().swap(m_chars);
+    m_offsets = {0, 0};
+    std::vector<quint64>().swap(m_slots);
 }
 
 void StringPool::reserve(qsizetype texts)
@@ -323,6 +305,17 @@ bool isAscii(QUtf8StringView text)
 } // namespace
 
 template <class Unit>
+quint32 StringPool::appendUnits(const Unit* units, qsizetype length)
+{
+    if (length == 0)
+        return 0;
+    const quint32 index = size();
+    m_chars.insert(m_chars.end(), units, units + length);
+    m_offsets.push_back(quint32(m_chars.size()));
+    return index;
+}
+
+template <class Unit>
 quint32 StringPool::internUnits(const Unit* units, qsizetype length)
 {
     if (length == 0)
@@ -338,9 +331,7 @@ quint32 StringPool::internUnits(const Unit* units, qsizetype length)
             return quint32(slot) - 1;
         h = (h + 1) & mask;
     }
-    const quint32 index = size();
-    m_chars.insert(m_chars.end(), units, units + n);
-    m_offsets.push_back(quint32(m_chars.size()));
+    const quint32 index = appendUnits(units, length);
     m_slots[h] = (quint64(hash) << 32) | (index + 1);
     return index;
 }
@@ -358,10 +349,109 @@ quint32 StringPool::intern(QUtf8StringView text)
     return intern(QStringView(decoded));
 }
 
+quint32 StringPool::append(QUtf8StringView text)
+{
+    if (isAscii(text))
+        return appendUnits(reinterpret_cast<const uchar*>(text.data()), text.size());
+    const QString decoded = QString::fromUtf8(text);
+    return appendUnits(decoded.utf16(), decoded.size());
+}
+
+namespace {
+
+void prefetchMemory(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+} // namespace
+
+void StringPool::prefetchPlace(quint32 index) const
+{
+    if (index + 1 < m_offsets.size())
+        prefetchMemory(&m_offsets[index]);
+}
+
+void StringPool::prefetchText(quint32 index) const
+{
+    if (index + 1 < m_offsets.size())
+        prefetchMemory(m_chars.data() + m_offsets[index]);
+}
+
 qsizetype StringPool::memoryBytes() const
 {
     return qsizetype(m_chars.capacity() * sizeof(char16_t) + m_offsets.capacity() * sizeof(quint32)
                      + m_slots.capacity() * sizeof(quint64));
+}
+
+// ---------------------------------------------------------------- cell store
+
+void CellStore::toWide()
+{
+    m_wideBlocks.reserve(m_narrowBlocks.size());
+    for (size_t b = 0; b < m_narrowBlocks.size(); ++b) {
+        auto block = std::make_unique<quint64[]>(kBlock);
+        const size_t used = std::min(kBlock, m_size - b * kBlock);
+        for (size_t i = 0; i < used; ++i)
+            block[i] = widen(m_narrowBlocks[b][i]);
+        m_narrowBlocks[b].reset();
+        m_wideBlocks.push_back(std::move(block));
+    }
+    m_narrowBlocks.clear();
+    m_narrowBlocks.shrink_to_fit();
+    m_wide = true;
+}
+
+void CellStore::grow()
+{
+    if (m_wide)
+        m_wideBlocks.push_back(std::make_unique_for_overwrite<quint64[]>(kBlock));
+    else
+        m_narrowBlocks.push_back(std::make_unique_for_overwrite<quint32[]>(kBlock));
+}
+
+void CellStore::setWide(size_t row, quint64 cell)
+{
+    if (!m_wide)
+        toWide();
+    m_wideBlocks[row >> kShift][row & kMask] = cell;
+}
+
+void CellStore::resize(size_t rows, quint64 cell)
+{
+    while (m_size < rows)
+        append(cell);
+    m_size = std::min(m_size, rows);
+}
+
+void CellStore::prefetch(size_t row) const
+{
+    if (row >= m_size)
+        return;
+    if (m_wide)
+        prefetchMemory(&m_wideBlocks[row >> kShift][row & kMask]);
+    else
+        prefetchMemory(&m_narrowBlocks[row >> kShift][row & kMask]);
+}
+
+void CellStore::release()
+{
+    m_narrowBlocks.clear();
+    m_narrowBlocks.shrink_to_fit();
+    m_wideBlocks.clear();
+    m_wideBlocks.shrink_to_fit();
+    m_size = 0;
+    m_wide = false;
+}
+
+qsizetype CellStore::memoryBytes() const
+{
+    return qsizetype(m_narrowBlocks.size() * kBlock * sizeof(quint32) + m_wideBlocks.size() * kBlock * sizeof(quint64)
+                     + (m_narrowBlocks.capacity() + m_wideBlocks.capacity()) * sizeof(void*));
 }
 
 // ---------------------------------------------------------------- model
@@ -424,12 +514,11 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
     beginResetModel();
     m_columns.clear();
     for (const GridColumn& def : columns) {
-        Column c{def, {}, {}, {}, {}, {}};
+        Column c{def, {}, {}, {}, {}, {}, {}};
         prepare(c);
         m_columns.push_back(std::move(c));
     }
     m_hidden.clear();
-    m_pool.clear();
     m_order.clear();
     m_color.clear();
     m_flags.clear();
@@ -445,7 +534,8 @@ int GridModel::addColumn(const GridColumn& def)
     flush();
     const int at = int(m_columns.size());
     beginInsertColumns({}, at, at);
-    Column c{def, {}, {}, std::vector<quint64>(m_color.size(), kEmpty), {}, {}};
+    Column c{def, {}, {}, {}, {}, {}, {}};
+    c.cells.resize(m_color.size(), kEmpty);
     prepare(c);
     m_columns.push_back(std::move(c));
     endInsertColumns();
@@ -506,9 +596,8 @@ int GridModel::rowCount(const QModelIndex& parent) const
 
 void GridModel::reserve(qsizetype rows)
 {
+    // Cells grow by blocks and need no reservation.
     const size_t n = size_t(std::max<qsizetype>(rows, 0));
-    for (Column& c : m_columns)
-        c.cells.reserve(n);
     m_order.reserve(n);
     m_color.reserve(n);
     m_flags.reserve(n);
@@ -519,14 +608,15 @@ void GridModel::clear()
     flush();
     beginResetModel();
     for (Column& c : m_columns) {
-        std::vector<quint64>().swap(c.cells);
+        c.cells.release();
         c.recent.reset();
+        c.pool.clear();
     }
     for (HiddenKey& k : m_hidden) {
-        std::vector<quint64>().swap(k.cells);
+        k.cells.release();
         k.recent.reset();
+        k.pool.clear();
     }
-    m_pool.clear();
     std::vector<quint32>().swap(m_order);
     std::vector<quint8>().swap(m_color);
     std::vector<quint8>().swap(m_flags);
@@ -552,10 +642,10 @@ int GridModel::appendRow()
     beginBatch();
     const quint32 srow = quint32(m_color.size());
     for (Column& c : m_columns)
-        c.cells.push_back(kEmpty);
+        c.cells.append(kEmpty);
     for (HiddenKey& k : m_hidden)
         if (!k.cells.empty())
-            k.cells.push_back(kEmpty);
+            k.cells.append(kEmpty);
     m_color.push_back(0);
     m_flags.push_back(0);
     m_order.push_back(srow);
@@ -568,9 +658,9 @@ void GridModel::endRow()
     m_building = false;
 }
 
-quint64 GridModel::textCell(const QString& text)
+quint64 GridModel::textCell(const QString& text, StringPool& pool)
 {
-    return text.isEmpty() ? kEmpty : (kTextTag | m_pool.intern(text));
+    return text.isEmpty() ? kEmpty : (kTextTag | pool.intern(text));
 }
 
 size_t GridModel::RecentTexts::slotOf(QUtf8StringView text)
@@ -599,16 +689,21 @@ void GridModel::RecentTexts::keep(QUtf8StringView text, size_t slot, quint64 cel
     e.cell = cell;
 }
 
-quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent)
+quint64 GridModel::RecentTexts::poolCell(QUtf8StringView text, StringPool& pool)
+{
+    return kTextTag | (pool.size() > kLookupLimit ? pool.append(text) : pool.intern(text));
+}
+
+quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent, StringPool& pool)
 {
     if (text.isEmpty())
         return kEmpty;
     if (size_t(text.size()) > RecentTexts::kLength)
-        return kTextTag | m_pool.intern(text);
+        return recent.poolCell(text, pool);
     const size_t slot = RecentTexts::slotOf(text);
     quint64 cell;
     if (!recent.find(text, slot, &cell)) {
-        cell = kTextTag | m_pool.intern(text);
+        cell = recent.poolCell(text, pool);
         recent.keep(text, slot, cell);
     }
     return cell;
@@ -616,19 +711,19 @@ quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent)
 
 void GridModel::putCell(quint32 srow, int column, quint64 cell)
 {
-    m_columns[column].cells[srow] = cell;
+    m_columns[column].cells.set(srow, cell);
 }
 
 void GridModel::setText(int column, const QString& text)
 {
     if (m_building && column >= 0 && column < cols())
-        putCell(quint32(m_color.size() - 1), column, textCell(text));
+        putCell(quint32(m_color.size() - 1), column, textCell(text, m_columns[column].pool));
 }
 
 void GridModel::setTextUtf8(int column, QUtf8StringView text)
 {
     if (m_building && column >= 0 && column < cols())
-        putCell(quint32(m_color.size() - 1), column, textCell(text, m_columns[column].recent));
+        putCell(quint32(m_color.size() - 1), column, textCell(text, m_columns[column].recent, m_columns[column].pool));
 }
 
 void GridModel::setNumber(int column, double value)
@@ -674,7 +769,7 @@ void GridModel::setHiddenUtf8(int key, QUtf8StringView text)
     if (!m_building)
         return;
     if (HiddenKey* k = hiddenSlot(key, CellKind::Text))
-        k->cells.back() = textCell(text, k->recent);   // texts stay texts whatever the key's kind
+        k->cells.set(k->cells.size() - 1, textCell(text, k->recent, k->pool));   // texts stay texts whatever the key's kind
 }
 
 void GridModel::setHiddenNumber(int key, double value)
@@ -685,7 +780,7 @@ void GridModel::setHiddenNumber(int key, double value)
     if (k && k->kind == CellKind::Text)
         putHidden(quint32(m_color.size() - 1), key, value);   // a text key keeps numbers as texts
     else if (k)
-        k->cells.back() = numberCell(value);
+        k->cells.set(k->cells.size() - 1, numberCell(value));
 }
 
 void GridModel::setTotal(bool total)
@@ -729,7 +824,7 @@ int GridModel::hiddenKey(const QString& name)
     for (size_t i = 0; i < m_hidden.size(); ++i)
         if (m_hidden[i].name == name)
             return int(i);
-    m_hidden.push_back(HiddenKey{name, CellKind::Text, false, {}, {}});
+    m_hidden.push_back(HiddenKey{name, CellKind::Text, false, {}, {}, {}});
     return int(m_hidden.size() - 1);
 }
 
@@ -743,7 +838,7 @@ GridModel::HiddenKey* GridModel::hiddenSlot(int key, std::optional<CellKind> fir
         m_hidden.push_back(HiddenKey{});
     HiddenKey& k = m_hidden[key];
     if (k.cells.empty())
-        k.cells.assign(m_color.size(), kEmpty);
+        k.cells.resize(m_color.size(), kEmpty);
     if (!k.typed && firstKind) {
         k.typed = true;
         k.kind = *firstKind;
@@ -780,8 +875,8 @@ void GridModel::putHidden(quint32 srow, int key, const QVariant& value)
              && value.canConvert<double>())
         cell = numberCell(value.toDouble());
     else
-        cell = textCell(value.toString());
-    k.cells[srow] = cell;
+        cell = textCell(value.toString(), k.pool);
+    k.cells.set(srow, cell);
 }
 
 QVariant GridModel::hiddenCellValue(const HiddenKey& key, quint64 cell) const
@@ -789,7 +884,7 @@ QVariant GridModel::hiddenCellValue(const HiddenKey& key, quint64 cell) const
     if (cell == kEmpty)
         return {};
     if (isText(cell))
-        return m_pool.text(textIndex(cell));
+        return key.pool.text(textIndex(cell));
     const double v = number(cell);
     switch (key.kind) {
     case CellKind::Integer: return qlonglong(std::llround(v));
@@ -802,7 +897,7 @@ QVariant GridModel::hiddenCellValue(const HiddenKey& key, quint64 cell) const
 
 bool GridModel::validCell(int row, int column) const
 {
-    return row >= 0 && row < rowCount() && column >= 0 && column < cols();
+    return row >= 0 && size_t(row) < m_order.size() && column >= 0 && column < cols();
 }
 
 void GridModel::changed(int row, int firstColumn, int lastColumn)
@@ -815,7 +910,7 @@ void GridModel::setCellText(int row, int column, const QString& text)
 {
     if (!validCell(row, column))
         return;
-    putCell(storageRow(row), column, textCell(text));
+    putCell(storageRow(row), column, textCell(text, m_columns[column].pool));
     changed(row, column, column);
 }
 
@@ -867,29 +962,37 @@ QString GridModel::formatCell(const Column& c, quint64 cell) const
     if (cell == kEmpty)
         return {};
     if (isText(cell))
-        return m_pool.text(textIndex(cell));
-    const double v = number(cell);
+        return c.pool.text(textIndex(cell));
+    QString out;
+    appendNumberText(c, number(cell), out);
+    return out;
+}
+
+void GridModel::appendNumberText(const Column& c, double v, QString& out)
+{
     switch (c.def.kind) {
     case CellKind::Date:
-    case CellKind::DateTime: return formatDate(c, v);
+    case CellKind::DateTime: return appendDate(c, v, out);
     case CellKind::Text:
         if (c.def.mask.isEmpty()) {
             if (v == std::trunc(v) && std::fabs(v) < 1e15)
-                return QString::number(qint64(v));
-            return QString::number(v, 'g', 15).replace(u'.', u',');
+                out += QString::number(qint64(v));
+            else
+                out += QString::number(v, 'g', 15).replace(u'.', u',');
+            return;
         }
         break;
     case CellKind::Number: case CellKind::Integer: break;
     }
-    return c.number.format(v);
+    c.number.appendTo(v, out);
 }
 
 // A day serial written by the column's mask, by calendar arithmetic: the
 // cell is a wall-clock value, so no time zone takes part.
-QString GridModel::formatDate(const Column& c, double value)
+void GridModel::appendDate(const Column& c, double value, QString& out)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e8)
-        return {};
+        return;
     // Rounded to the second as serial::split does.
     const double day = std::floor(value);
     qint64 days = qint64(day);
@@ -901,10 +1004,12 @@ QString GridModel::formatDate(const Column& c, double value)
     const Civil d = civilFromDays(days + kSerialToUnixDays);
     if (d.year < 1 || d.year > 9999) {   // Qt's rules for years beyond four digits
         const QDateTime dt = dateTimeOf(value);
-        return dt.isValid() ? dt.toString(c.dateFormat) : QString();
+        if (dt.isValid())
+            out += dt.toString(c.dateFormat);
+        return;
     }
-    QString out;
-    out.reserve(20);
+    if (out.capacity() < out.size() + 20)
+        out.reserve(out.size() + 20);
     const auto digits = [&out](int v, int width) {
         char16_t buffer[4];
         for (int i = width - 1; i >= 0; --i, v /= 10)
@@ -923,7 +1028,6 @@ QString GridModel::formatDate(const Column& c, double value)
         case DatePart::Literal: out += p.text; break;
         }
     }
-    return out;
 }
 
 QString GridModel::cellText(int row, int column) const
@@ -931,7 +1035,55 @@ QString GridModel::cellText(int row, int column) const
     if (!validCell(row, column))
         return {};
     const Column& c = m_columns[column];
-    return formatCell(c, c.cells[storageRow(row)]);
+    return formatCell(c, c.cells.get(storageRow(row)));
+}
+
+QStringView GridModel::cellTextView(int row, int column, QString& buffer) const
+{
+    return validCell(row, column) ? storedCellTextView(int(storageRow(row)), column, buffer) : QStringView();
+}
+
+QStringView GridModel::storedCellTextView(int storageRow, int column, QString& buffer) const
+{
+    if (storageRow < 0 || size_t(storageRow) >= m_order.size() || column < 0 || column >= cols())
+        return {};
+    const Column& c = m_columns[column];
+    const quint64 cell = c.cells.get(size_t(storageRow));
+    if (isText(cell))
+        return c.pool.view(textIndex(cell));
+    buffer.resize(0);   // keeps its capacity: no allocation from cell to cell
+    if (cell != kEmpty)
+        appendNumberText(c, number(cell), buffer);
+    return buffer;
+}
+
+Qt::Alignment GridModel::cellAlignment(int row, int column) const
+{
+    if (!validCell(row, column))
+        return Qt::AlignLeft;
+    if (m_alignByContent)
+        return cellIsNumber(row, column) ? Qt::AlignRight : Qt::AlignLeft;
+    return m_columns[column].def.alignment & Qt::AlignHorizontal_Mask;
+}
+
+void GridModel::readingAhead(int row) const
+{
+    // Three steps, each a few rows nearer: the cells, where their texts lie, the texts.
+    constexpr int kCells = 32, kPlaces = 16, kTexts = 4;
+    const auto ahead = [this](int r, auto&& step) {
+        if (r >= 0 && size_t(r) < m_order.size())
+            for (const Column& c : m_columns)
+                step(c, m_order[size_t(r)]);
+    };
+    ahead(row + kCells, [](const Column& c, quint32 srow) { c.cells.prefetch(srow); });
+    ahead(row + kPlaces, [](const Column& c, quint32 srow) {
+        if (const quint64 cell = c.cells.get(srow); isText(cell))
+            c.pool.prefetchPlace(textIndex(cell));
+    });
+    ahead(row + kTexts, [](const Column& c, quint32 srow) {
+        if (const quint64 cell = c.cells.get(srow); isText(cell))
+            c.pool.prefetchText(textIndex(cell));
+    });
 }
 
 QVariant GridModel::cellValue(int row, int column) const
@@ -939,11 +1091,11 @@ QVariant GridModel::cellValue(int row, int column) const
     if (!validCell(row, column))
         return {};
     const Column& c = m_columns[column];
-    const quint64 cell = c.cells[storageRow(row)];
+    const quint64 cell = c.cells.get(storageRow(row));
     if (cell == kEmpty)
         return {};
     if (isText(cell))
-        return m_pool.text(textIndex(cell));
+        return c.pool.text(textIndex(cell));
     const double v = number(cell);
     switch (c.def.kind) {
     case CellKind::Integer: return qlonglong(std::llround(v));
@@ -956,12 +1108,12 @@ QVariant GridModel::cellValue(int row, int column) const
 
 bool GridModel::cellIsNumber(int row, int column) const
 {
-    return validCell(row, column) && isNumber(m_columns[column].cells[storageRow(row)]);
+    return validCell(row, column) && isNumber(m_columns[column].cells.get(storageRow(row)));
 }
 
 bool GridModel::cellIsEmpty(int row, int column) const
 {
-    return !validCell(row, column) || m_columns[column].cells[storageRow(row)] == kEmpty;
+    return !validCell(row, column) || m_columns[column].cells.get(storageRow(row)) == kEmpty;
 }
 
 QColor GridModel::rowColor(int row) const
@@ -988,7 +1140,15 @@ QVariant GridModel::hiddenValue(int row, int key) const
         return {};
     const HiddenKey& k = m_hidden[key];
     const quint32 srow = storageRow(row);
-    return srow < k.cells.size() ? hiddenCellValue(k, k.cells[srow]) : QVariant();
+    return srow < k.cells.size() ? hiddenCellValue(k, k.cells.get(srow)) : QVariant();
+}
+
+int GridModel::rowOfStorage(int storageRow) const
+{
+    if (storageRow < 0)
+        return -1;
+    const auto it = std::find(m_order.begin(), m_order.end(), quint32(storageRow));
+    return it == m_order.end() ? -1 : int(it - m_order.begin());
 }
 
 QVariant GridModel::hiddenValue(int row, const QString& key) const
@@ -1006,95 +1166,123 @@ void GridModel::sort(int column, Qt::SortOrder order)
     flush();
     const Column& c = m_columns[column];
     const bool typed = c.def.kind != CellKind::Text;
+    const bool descending = order == Qt::DescendingOrder;
 
-    // Sort key of a cell: class (empty, number, text) and value; texts by their
-    // rank among the column's distinct texts, compared without regard to case.
-    struct Key {
-        quint8 cls;
-        double value;
+    // Cells fall in three classes, empty < number < text (reversed when
+    // descending); within a class they sort by value, numbers as numbers and
+    // texts by their rank among the column's texts compared without regard to
+    // case; equal values keep their order (each key ends with the row's place).
+    std::vector<quint32> empties, totals;
+    struct NumberKey {
+        quint64 value;   // the double's bits, made to sort as unsigned numbers
+        quint32 place;
         quint32 srow;
     };
-    std::vector<Key> keys;
-    std::vector<quint32> totals;
-    keys.reserve(m_order.size() - size_t(m_totalRows));
-    std::vector<quint32> texts;
+    std::vector<NumberKey> numbers;
+    std::vector<std::pair<quint32, quint32>> texts;   // pool index, storage row
     for (quint32 srow : m_order) {
         if (m_flags[srow] & kTotalFlag) {
             totals.push_back(srow);
             continue;
         }
-        const quint64 cell = c.cells[srow];
+        const quint64 cell = c.cells.get(srow);
         double v = 0;
         if (cell == kEmpty)
-            keys.push_back({0, 0, srow});
-        else if (!isText(cell))
-            keys.push_back({1, number(cell), srow});
-        else if (typed && parseTyped(m_pool.view(textIndex(cell)), c.def.kind, &v))
-            keys.push_back({1, v, srow});
-        else {
-            keys.push_back({2, double(textIndex(cell)), srow});
-            texts.push_back(textIndex(cell));
-        }
+            empties.push_back(srow);
+        else if (!isText(cell) || (typed && parseTyped(c.pool.view(textIndex(cell)), c.def.kind, &v))) {
+            if (!isText(cell))
+                v = number(cell);
+            quint64 bits = std::bit_cast<quint64>(v == 0 ? 0.0 : v);   // -0 equals 0
+            bits = bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+            numbers.push_back({descending ? ~bits : bits, quint32(numbers.size()), srow});
+        } else
+            texts.push_back({textIndex(cell), srow});
     }
-    if (!texts.empty()) {
-        std::sort(texts.begin(), texts.end());
-        texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-        std::stable_sort(texts.begin(), texts.end(), [this](quint32 a, quint32 b) {
-            return m_pool.view(a).compare(m_pool.view(b), Qt::CaseInsensitive) < 0;
-        });
-        QHash<quint32, quint32> rank;
-        rank.reserve(qsizetype(texts.size()));
-        quint32 r = 0;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (i && m_pool.view(texts[i - 1]).compare(m_pool.view(texts[i]), Qt::CaseInsensitive) != 0)
-                ++r;
-            rank.insert(texts[i], r);
-        }
-        for (Key& k : keys)
-            if (k.cls == 2)
-                k.value = rank.value(quint32(k.value));
-    }
-    const auto less = [](const Key& a, const Key& b) {
-        return a.cls != b.cls ? a.cls < b.cls : a.value < b.value;
-    };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(keys.begin(), keys.end(), less);
-    else
-        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return less(b, a); });
+    std::sort(numbers.begin(), numbers.end(), [](const NumberKey& a, const NumberKey& b) {
+        return a.value != b.value ? a.value < b.value : a.place < b.place;
+    });
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList persistent = persistentIndexList();
-    std::vector<quint32> oldStorage;
-    oldStorage.reserve(size_t(persistent.size()));
-    for (const QModelIndex& i : persistent)
-        oldStorage.push_back(storageRow(i.row()));
+    // Texts compare as their case-folded forms do, unit by unit. Each text is
+    // folded once; texts with the same folded form (one text stored more than
+    // once, or differing in case only) share a rank.
+    std::vector<quint64> textKeys;   // rank << 32 | place
+    if (!texts.empty()) {
+        StringPool folded;
+        constexpr quint32 kUsed = ~quint32(0);
+        std::vector<quint32> group(c.pool.size() + 1, 0);
+        for (const auto& text : texts)
+            group[text.first] = kUsed;
+        std::vector<char16_t> scratch;
+        for (quint32 t = 0; t < group.size(); ++t) {   // in the pool's order, which is the memory's
+            if (group[t] != kUsed)
+                continue;
+            const QStringView text = c.pool.view(t);
+            if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+                scratch.resize(size_t(text.size()));
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    const char16_t u = text[i].unicode();
+                    scratch[size_t(i)] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+                }
+                group[t] = folded.intern(QStringView(scratch.data(), qsizetype(scratch.size())));
+            } else {
+                group[t] = folded.intern(QStringView(text.toString().toCaseFolded()));
+            }
+        }
+        std::vector<quint32> byText(folded.size());
+        for (quint32 g = 0; g < folded.size(); ++g)
+            byText[g] = g;
+        std::sort(byText.begin(), byText.end(),
+                  [&folded](quint32 a, quint32 b) { return folded.view(a).compare(folded.view(b)) < 0; });
+        std::vector<quint32> rank(folded.size());
+        for (quint32 r = 0; r < byText.size(); ++r)
+            rank[byText[r]] = descending ? quint32(byText.size()) - r : r;
+        textKeys.reserve(texts.size());
+        for (size_t place = 0; place < texts.size(); ++place)
+            textKeys.push_back(quint64(rank[group[texts[place].first]]) << 32 | place);
+        std::sort(textKeys.begin(), textKeys.end());
+    }
+
+    // The new order is announced as a reset: a layout change would have every
+    // view keep a persistent index per row (the row header does, one for each
+    // of its sections) and move each of them, which costs a hundred times the
+    // sort. The grid view keeps its current cell and scroll position itself.
+    beginResetModel();
     size_t at = 0;
-    for (const Key& k : keys)
-        m_order[at++] = k.srow;
+    const auto putEmpties = [&] {
+        for (quint32 srow : empties)
+            m_order[at++] = srow;
+    };
+    const auto putNumbers = [&] {
+        for (const NumberKey& k : numbers)
+            m_order[at++] = k.srow;
+    };
+    const auto putTexts = [&] {
+        for (quint64 k : textKeys)
+            m_order[at++] = texts[size_t(quint32(k))].second;
+    };
+    if (descending) {
+        putTexts();
+        putNumbers();
+        putEmpties();
+    } else {
+        putEmpties();
+        putNumbers();
+        putTexts();
+    }
     for (quint32 srow : totals)
         m_order[at++] = srow;
-    if (!persistent.isEmpty()) {
-        std::vector<quint32> shownRow(m_color.size());
-        for (size_t r = 0; r < m_order.size(); ++r)
-            shownRow[m_order[r]] = quint32(r);
-        QModelIndexList moved;
-        moved.reserve(persistent.size());
-        for (qsizetype i = 0; i < persistent.size(); ++i)
-            moved.append(index(int(shownRow[oldStorage[size_t(i)]]), persistent[i].column()));
-        changePersistentIndexList(persistent, moved);
-    }
     m_sortColumn = column;
     m_sortOrder = order;
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    endResetModel();
 }
 
 qsizetype GridModel::memoryBytes() const
 {
-    qsizetype bytes = sizeof(*this) + m_pool.memoryBytes();
+    qsizetype bytes = sizeof(*this);
     for (const Column& c : m_columns)
-        bytes += sizeof(Column) + qsizetype(c.cells.capacity() * sizeof(quint64)) + c.def.title.size() * 2;
+        bytes += sizeof(Column) + c.cells.memoryBytes() + c.pool.memoryBytes() + c.def.title.size() * 2;
     for (const HiddenKey& k : m_hidden)
-        bytes += sizeof(HiddenKey) + qsizetype(k.cells.capacity() * sizeof(quint64)) + k.name.size() * 2;
+        bytes += sizeof(HiddenKey) + k.cells.memoryBytes() + k.pool.memoryBytes() + k.name.size() * 2;
     bytes += qsizetype(m_order.capacity() * sizeof(quint32) + m_color.capacity() + m_flags.capacity());
     return bytes + m_palette.capacity() * qsizetype(sizeof(QRgb));
 }
@@ -1106,12 +1294,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
-    case Qt::TextAlignmentRole: {
-        Qt::Alignment h = m_columns[index.column()].def.alignment & Qt::AlignHorizontal_Mask;
-        if (m_alignByContent)
-            h = cellIsNumber(index.row(), index.column()) ? Qt::AlignRight : Qt::AlignLeft;
-        return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(cellAlignment(index.row(), index.column()) | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
         const QColor color = rowColor(index.row());
         return color.isValid() ? QVariant(QBrush(color)) : QVariant();
@@ -1164,7 +1348,16 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const bool flip = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
         const Qt::SortOrder order = flip ? Qt::DescendingOrder : Qt::AscendingOrder;
+        // Sorting resets the model: the current cell is found again by its
+        // stored row, and the scroll bars are put back where they were.
+        const QModelIndex current = currentIndex();
+        const int stored = current.isValid() ? m_model->storageRowOf(current.row()) : -1;
+        const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
         m_model->sort(column, order);
+        if (const int row = m_model->rowOfStorage(stored); row >= 0)
+            selectionModel()->setCurrentIndex(m_model->index(row, current.column()), QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(top);
+        horizontalScrollBar()->setValue(left);
         horizontalHeader()->setSortIndicatorShown(true);
         horizontalHeader()->setSortIndicator(column, order);
         emit headerClicked(column);
@@ -1206,6 +1399,90 @@ int Grid::currentRow() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() : -1;
+}
+
+int Grid::sizeHintForColumn(int column) const
+{
+    if (!m_model || column < 0 || column >= m_model->columnCount())
+        return -1;
+    ensurePolished();
+    QHeaderView* rows = verticalHeader();
+    // The rows the table view samples: those in view, then by turns above and
+    // below until the header's precision is reached (none more at 0, all at -1).
+    const int limit = horizontalHeader()->resizeContentsPrecision();
+    const int last = m_model->rowCount() - 1;
+    int top = std::max(0, rows->visualIndexAt(0));
+    int bottom = rows->visualIndexAt(viewport()->height());
+    if (!isVisible() || bottom == -1)
+        bottom = last;
+    std::vector<int> sample;
+    int row = top;
+    for (; row <= bottom; ++row) {
+        const int logical = rows->logicalIndex(row);
+        if (rows->isSectionHidden(logical))
+            continue;
+        sample.push_back(logical);
+        if (int(sample.size()) == limit)
+            break;
+    }
+    int above = top, below = row - 1;
+    if (limit != 0 && last >= 0) {
+        while (int(sample.size()) != limit && (above > 0 || below < last)) {
+            int logical = -1;
+            if ((sample.size() % 2 && above > 0) || below == last) {
+                while (above > 0 && logical < 0) {
+                    const int l = rows->logicalIndex(--above);
+                    logical = rows->isSectionHidden(l) ? -1 : l;
+                }
+            } else {
+                while (below < last && logical < 0) {
+                    const int l = rows->logicalIndex(++below);
+                    logical = rows->isSectionHidden(l) ? -1 : l;
+                }
+            }
+            if (logical >= 0)
+                sample.push_back(logical);
+        }
+    }
+
+    // Advance sums from a table of the font's characters; the delegate measures
+    // every cell within a margin of the widest sum (kerning and the delegate's
+    // own spacing stay well inside it).
+    const QFontMetrics metrics(font());
+    std::array<int, 0x300> advance;
+    advance.fill(-1);
+    QString buffer;
+    std::vector<std::pair<int, int>> estimates;   // advance sum, row
+    estimates.reserve(sample.size());
+    int widest = 0;
+    for (int r : sample) {
+        const QStringView text = m_model->cellTextView(r, column, buffer);
+        int sum = 0;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < advance.size()) {
+                if (advance[u] < 0)
+                    advance[u] = metrics.horizontalAdvance(ch);
+                sum += advance[u];
+            } else {
+                sum += metrics.horizontalAdvance(ch);
+            }
+        }
+        estimates.emplace_back(sum, r);
+        widest = std::max(widest, sum);
+    }
+    const int margin = widest / 8 + 2 * metrics.averageCharWidth() + 4;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (const auto& [sum, r] : estimates) {
+        if (sum + margin < widest)
+            continue;
+        const QModelIndex index = m_model->index(r, column);
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+        hint = std::max(hint, delegate->sizeHint(option, index).width());
+    }
+    return showGrid() ? hint + 1 : hint;
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

@@ -2,11 +2,14 @@
 // The result grid of the query screens: a columnar, typed table model and the
 // table view that shows it.
 //
-// Cells are kept compactly, one 8-byte slot each: a number (amounts, integers,
-// dates and date-times as day serials counted from 1899-12-30) or an index into
-// the model's string pool, where each distinct text is stored once. The display
-// text is formatted on demand from the column's kind and mask with Brazilian
-// separators. A text put into a typed column is shown as it stands.
+// Cells are kept compactly by column: a number (amounts, integers, dates and
+// date-times as day serials counted from 1899-12-30) or an index into the
+// model's string pool, where each text is stored once. A column takes four bytes
+// a cell while its values are texts, empty cells and whole numbers (codes, day
+// serials, counts), eight once one needs a double; cells live in fixed blocks,
+// so a growing grid never copies its columns. The display text is formatted on
+// demand from the column's kind and mask with Brazilian separators. A text put
+// into a typed column is shown as it stands.
 //
 // Rows are appended with the row builder (beginRow ... endRow). Appends are
 // announced to attached views once per turn of the event loop (or at flush()),
@@ -23,6 +26,8 @@
 #include <QVariant>
 
 #include <array>
+#include <bit>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,20 +71,29 @@ struct NumberMask {
     bool grouping = false;
     static NumberMask parse(const QString& mask);
     QString format(double value) const;
+    void appendTo(double value, QString& out) const;   // format() at the end of `out`
 };
 
-// Texts stored once each; index 0 is the empty text.
+// Texts stored once each; index 0 is the empty text. Each grid column has its
+// own pool: a column's texts stay together in memory, and a lookup touches only
+// the texts of that column.
 class StringPool {
 public:
     StringPool();
     quint32 intern(QStringView text);
     quint32 intern(QUtf8StringView text);   // the same index as the text decoded
+    // Stores the text as a new entry without looking for it (a text stored
+    // this way is not found by intern(), which stores it again).
+    quint32 append(QUtf8StringView text);
     QStringView view(quint32 index) const;
     QString text(quint32 index) const { return view(index).toString(); }
     quint32 size() const { return quint32(m_offsets.size() - 1); }
     void clear();
     void reserve(qsizetype texts);
     qsizetype memoryBytes() const;
+    // Ask the processor for where a text lies, then (once that is read) for its units.
+    void prefetchPlace(quint32 index) const;
+    void prefetchText(quint32 index) const;
 
 private:
     void grow();
@@ -89,6 +103,89 @@ private:
     // Interns code units: UTF-16, or the bytes of an ASCII text (the same units, one byte each).
     template <class Unit>
     quint32 internUnits(const Unit* units, qsizetype length);
+    template <class Unit>
+    quint32 appendUnits(const Unit* units, qsizetype length);
+};
+
+// The cells of one column by storage row (see above): four bytes a cell until a
+// value needs eight, in blocks of kBlock cells.
+class CellStore {
+public:
+    // A cell is a double's bit pattern, or one of two NaN patterns that no
+    // stored number takes (NaN numbers are stored as empty cells): a text
+    // (pool index in the low 32 bits) or the empty cell.
+    static constexpr quint64 kTagMask = 0xFFFF'0000'0000'0000ull;
+    static constexpr quint64 kTextTag = 0x7FFA'0000'0000'0000ull;
+    static constexpr quint64 kEmpty = 0x7FFB'0000'0000'0000ull;
+
+    quint64 get(size_t row) const
+    {
+        return m_wide ? m_wideBlocks[row >> kShift][row & kMask] : widen(m_narrowBlocks[row >> kShift][row & kMask]);
+    }
+    void set(size_t row, quint64 cell)
+    {
+        quint32 n;
+        if (!m_wide && narrows(cell, &n))
+            m_narrowBlocks[row >> kShift][row & kMask] = n;
+        else
+            setWide(row, cell);
+    }
+    void append(quint64 cell)
+    {
+        if ((m_size & kMask) == 0)
+            grow();
+        set(m_size++, cell);
+    }
+    void resize(size_t rows, quint64 cell);   // new cells take `cell`
+    void prefetch(size_t row) const;           // asks the processor for the cell's memory
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    bool isWide() const { return m_wide; }
+    void release();
+    qsizetype memoryBytes() const;
+
+    static constexpr unsigned kShift = 15;
+    static constexpr size_t kBlock = size_t(1) << kShift;
+    static constexpr size_t kMask = kBlock - 1;
+
+private:
+    // The four-byte form: 0 is empty; below the top bit, a text index + 1; with
+    // the top bit, a whole number offset by 2^30.
+    static constexpr quint32 kNarrowNumber = 0x8000'0000u;
+    static constexpr qint64 kNarrowBias = qint64(1) << 30;
+    static bool narrows(quint64 cell, quint32* out)
+    {
+        if (cell == kEmpty) {
+            *out = 0;
+            return true;
+        }
+        if ((cell & kTagMask) == kTextTag) {
+            *out = quint32(cell) + 1;
+            return quint32(cell) < kNarrowNumber - 1;
+        }
+        // Whole numbers in range; -0.0 keeps its sign only in the wide form.
+        const double v = std::bit_cast<double>(cell);
+        const qint64 whole = qint64(v >= -double(kNarrowBias) && v < double(kNarrowBias) ? v : 0);
+        if (double(whole) != v || (whole == 0 && cell != 0))
+            return false;
+        *out = kNarrowNumber | quint32(whole + kNarrowBias);
+        return true;
+    }
+    static quint64 widen(quint32 narrow)
+    {
+        if (narrow == 0)
+            return kEmpty;
+        if (!(narrow & kNarrowNumber))
+            return kTextTag | (narrow - 1);
+        return std::bit_cast<quint64>(double(qint64(narrow & ~kNarrowNumber) - kNarrowBias));
+    }
+    void setWide(size_t row, quint64 cell);   // widens the column first when needed
+    void toWide();
+    void grow();
+    std::vector<std::unique_ptr<quint32[]>> m_narrowBlocks;
+    std::vector<std::unique_ptr<quint64[]>> m_wideBlocks;
+    size_t m_size = 0;
+    bool m_wide = false;
 };
 
 struct GridRange {
@@ -161,6 +258,19 @@ public:
     void setTotalRow(int row, bool total);
 
     QString cellText(int row, int column) const;        // what is shown
+    // cellText() without a string for a text cell (read where the model keeps
+    // it); a number or a date is written into `buffer`. Valid until the buffer
+    // or the model changes.
+    QStringView cellTextView(int row, int column, QString& buffer) const;
+    // The same by stored row (see storageRowOf()): a reader that needs every
+    // cell in no particular order reads them in the order memory holds them.
+    QStringView storedCellTextView(int storageRow, int column, QString& buffer) const;
+    // The horizontal alignment a cell is shown with.
+    Qt::Alignment cellAlignment(int row, int column) const;
+    // Reading rows in their shown order out of a sorted grid waits on memory at
+    // nearly every cell. A reader going down the rows calls this before each
+    // row, and the cells and texts of the rows just ahead are fetched meanwhile.
+    void readingAhead(int row) const;
     // Number/Integer: double / qlonglong; Date: QDate; DateTime: QDateTime;
     // text: QString; empty: invalid QVariant.
     QVariant cellValue(int row, int column) const;
@@ -177,10 +287,15 @@ public:
     QVariant hiddenValue(int row, const QString& key) const;
 
     // Sorts the data rows by the column's typed value (stable; empties first
-    // ascending); total rows stay last in their order.
+    // ascending; texts without regard to case); total rows stay last in their
+    // order. Announced as a model reset.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // Where a shown row is stored, which sorting leaves as it is (-1 when out
+    // of range), and the row that shows a stored one (-1 when none).
+    int storageRowOf(int row) const { return row >= 0 && row < rowCount() ? int(m_order[size_t(row)]) : -1; }
+    int rowOfStorage(int storageRow) const;
 
     // Announces the rows appended since the last announcement to the views now.
     void flush();
@@ -196,13 +311,22 @@ private:
     // The cells of the texts a column was given lately, by their UTF-8 bytes:
     // codes and names repeat from row to row, and a hit costs no pool lookup.
     // Valid while the pool keeps its indexes (until it is cleared).
+    //
+    // It also decides how the column's texts enter its pool: looked up and
+    // stored once while the pool is small enough to stay in the processor's
+    // cache; past kLookupLimit distinct texts (document numbers, free texts)
+    // each lookup is a trip to main memory that costs more than the copy it
+    // saves, and the column stores its texts as they come.
     class RecentTexts {
     public:
         static constexpr size_t kLength = 22;   // longer texts go to the pool directly
+        static constexpr quint32 kLookupLimit = 4096;
         bool find(QUtf8StringView text, size_t slot, quint64* cell) const;
         void keep(QUtf8StringView text, size_t slot, quint64 cell);
         static size_t slotOf(QUtf8StringView text);
         void reset() { m_entries = {}; }
+        // A pool cell for a text not among the recent ones.
+        static quint64 poolCell(QUtf8StringView text, StringPool& pool);
 
     private:
         struct Entry {
@@ -222,9 +346,10 @@ private:
         GridColumn def;
         NumberMask number;            // parsed mask of number kinds
         QString dateFormat;           // Qt form of the mask of date kinds
-        std::vector<quint64> cells;   // by storage row
+        CellStore cells;              // by storage row
         std::vector<DatePart> dateParts;   // the mask of date kinds, element by element
         RecentTexts recent;
+        StringPool pool;              // the column's texts
     };
     static void prepare(Column& column);
 
@@ -232,8 +357,9 @@ private:
         QString name;
         CellKind kind = CellKind::Text;
         bool typed = false;
-        std::vector<quint64> cells;   // allocated when the key is first set
+        CellStore cells;              // allocated when the key is first set
         RecentTexts recent;
+        StringPool pool;
     };
 
     int cols() const { return int(m_columns.size()); }
@@ -242,18 +368,19 @@ private:
     void putCell(quint32 srow, int column, quint64 cell);
     void changed(int row, int firstColumn, int lastColumn);
     void beginBatch();
-    quint64 textCell(const QString& text);
-    quint64 textCell(QUtf8StringView text, RecentTexts& recent);
+    static quint64 textCell(const QString& text, StringPool& pool);
+    static quint64 textCell(QUtf8StringView text, RecentTexts& recent, StringPool& pool);
     HiddenKey* hiddenSlot(int key, std::optional<CellKind> firstKind);
     QString formatCell(const Column& column, quint64 cell) const;
-    static QString formatDate(const Column& column, double serial);
+    // The shown text of a number cell (numbers, dates) at the end of `out`.
+    static void appendNumberText(const Column& column, double value, QString& out);
+    static void appendDate(const Column& column, double serial, QString& out);
     quint8 paletteIndex(const QColor& color);
     void putHidden(quint32 srow, int key, const QVariant& value);
     QVariant hiddenCellValue(const HiddenKey& key, quint64 cell) const;
 
     std::vector<Column> m_columns;
     std::vector<HiddenKey> m_hidden;
-    StringPool m_pool;
     std::vector<quint32> m_order;     // shown row -> storage row
     std::vector<quint8> m_color;      // by storage row: palette index, 0 = none
     std::vector<quint8> m_flags;      // by storage row
@@ -269,7 +396,9 @@ private:
 
 // The grid view: header row fixed at the top, cells selected by range, no
 // editing. A click on a column title sorts by it (ascending, then descending on
-// the next click of the same title). F2 and Ctrl+C ask for a copy of the selection.
+// the next click of the same title); the current cell stays on its row, the
+// scroll position stays, and the selection is cleared. F2 and Ctrl+C ask for a
+// copy of the selection.
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -290,6 +419,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The table view's width for fitting a column to its contents (the
+    // delegate's width of the cells in the rows it samples), measuring with
+    // the delegate only the cells whose text can be the widest: the others are
+    // ruled out by the sum of their characters' advances.
+    int sizeHintForColumn(int column) const override;
 
 private:
     GridModel* m_model;

@@ -12,9 +12,23 @@
 
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace fin {
 
 namespace {
+
+// A large statement leaves the engine's temporary data (its sort of the rows)
+// freed but scattered among the grid's cells, where the C library keeps it;
+// handing the free pages back keeps the process to what the grid holds.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 QString runCurrency(const ScreenDefinition& d, const ScreenParams& p)
 {
@@ -159,6 +173,7 @@ bool QueryScreen::query()
         }
         m_model->flush();
         m_totals = fill.totals();
+        releaseFreedMemory();
     } catch (const DbError& e) {
         // A run that failed half-way shows nothing as if it were complete.
         m_model->clear();

@@ -5,6 +5,8 @@
 #include "pickers/frmTabExpGrid.h"
 #include "platform/FileDialogs.h"
 #include "platform/Grid.h"
+#include "services/Cp1252.h"
+#include "services/ModConverte.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModImpInt.h"
 #include "services/SessionParams.h"
@@ -12,6 +14,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -71,6 +74,88 @@ void fillOddTexts(GridModel& m)
 }
 
 QByteArray sp(int n) { return QByteArray(n, ' '); }
+
+// The file as the format describes it, built the plain way, one string per
+// cell: the reference for grids too large to write out by hand.
+QByteArray referenceFile(const GridModel& m, const QString& fileName, const GridExportOptions& o)
+{
+    const auto fileText = [&](const QString& t) {
+        QString n = t.normalized(QString::NormalizationForm_C);
+        return decodeCp1252(encodeCp1252(o.withoutAccents ? RemoveAccents(n) : n));
+    };
+    QList<QStringList> table;
+    QList<QList<Qt::Alignment>> alignments;
+    table.append(QStringList());
+    alignments.append(QList<Qt::Alignment>());
+    for (int c = 0; c < m.columnCount(); ++c) {
+        table[0].append(fileText(m.column(c).title));
+        alignments[0].append(m.column(c).alignment);
+    }
+    for (int r = 0; r < m.rowCount(); ++r) {
+        table.append(QStringList());
+        alignments.append(QList<Qt::Alignment>());
+        for (int c = 0; c < m.columnCount(); ++c) {
+            table.last().append(fileText(m.cellText(r, c)));
+            alignments.last().append(Qt::Alignment(m.data(m.index(r, c), Qt::TextAlignmentRole).toInt()));
+        }
+    }
+    QString out;
+    if (o.delimited) {
+        const QChar d = o.delimiter.at(0);
+        if (fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            out += QStringLiteral("sep=") + d + QStringLiteral("\r\n");
+        for (QStringList line : table) {
+            for (QString& cell : line)
+                if (cell.contains(d) || cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n'))
+                    cell = u'"' + cell.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+            out += line.join(d) + QStringLiteral("\r\n");
+        }
+        return encodeCp1252(out);
+    }
+    QList<qsizetype> widths(m.columnCount(), 0);
+    for (QStringList& line : table)
+        for (qsizetype c = 0; c < line.size(); ++c) {
+            line[c].replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+            widths[c] = std::max(widths[c], line[c].size());
+        }
+    for (qsizetype l = 0; l < table.size(); ++l) {
+        QStringList cells;
+        for (qsizetype c = 0; c < table[l].size(); ++c) {
+            const QString& t = table[l][c];
+            const qsizetype gap = widths[c] - t.size();
+            const Qt::Alignment a = alignments[l][c];
+            cells << (a & Qt::AlignRight     ? QString(gap, u' ') + t
+                      : a & Qt::AlignHCenter ? QString(gap / 2, u' ') + t + QString(gap - gap / 2, u' ')
+                                             : t + QString(gap, u' '));
+        }
+        out += cells.join(u' ') + QStringLiteral("\r\n");
+    }
+    return encodeCp1252(out);
+}
+
+// Every character below U+0300 (Latin-1 and the extended Latin letters the
+// code page holds some of) in its own cell, and beside it texts that need the
+// general path: combining marks, characters beyond the code page, a pair of
+// surrogates; numbers, dates, quotes, delimiters and line breaks; enough rows
+// for the file to be written in several blocks.
+void fillEveryCharacter(GridModel& m)
+{
+    m.setColumns({col(QStringLiteral("Código")), {QStringLiteral("Título"), Qt::AlignHCenter, CellKind::Text, {}},
+                  col(QStringLiteral("Valor"), Qt::AlignRight, CellKind::Number),
+                  col(QStringLiteral("Data"), Qt::AlignLeft, CellKind::Date)});
+    const QStringList odd{QStringLiteral("e\u0301 ação"), QStringLiteral("Ω ≠ €"), QStringLiteral("a\r\nb\rc\nd"),
+                          QStringLiteral("\U0001F600 x"), QStringLiteral("x;y,\"z\""), QStringLiteral("Ã\u0303")};
+    for (int r = 0; r < 30000; ++r) {
+        m.beginRow();
+        m.setText(0, QString(QChar(char16_t(r % 0x300))) + QString::number(r));
+        m.setText(1, r % 7 == 0 ? odd[(r / 7) % odd.size()] : QStringLiteral("Título %1 ç").arg(r % 97));
+        if (r % 5)
+            m.setNumber(2, (r - 15000) * 12.345);
+        m.setDate(3, QDate(2024, 1, 1).addDays(r % 400));
+        m.endRow();
+    }
+    m.appendTotalRow(QStringLiteral("Total Geral"));
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -177,6 +262,49 @@ private slots:
         QCOMPARE(GridExport(model, path, options), GridExportResult::Written);
         QCOMPARE(readAll(path), bytes);
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // The written file against the format built the plain way, for every
+    // mode, on a grid of every character and of several write blocks; and the
+    // stream to a device holds the same bytes.
+    void largeGridMatchesTheFormat_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("delimited");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<bool>("withoutAccents");
+        QTest::newRow("csv ;") << "g.csv" << true << ";" << false;
+        QTest::newRow("txt comma, without accents") << "g.txt" << true << "," << true;
+        QTest::newRow("delimiter ?") << "g.txt" << true << "?" << false;
+        QTest::newRow("fixed width") << "g.txt" << false << "" << false;
+        QTest::newRow("fixed width without accents") << "g.txt" << false << "" << true;
+    }
+    void largeGridMatchesTheFormat()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, delimited);
+        QFETCH(QString, delimiter);
+        QFETCH(bool, withoutAccents);
+        GridModel model;
+        fillEveryCharacter(model);
+        const GridExportOptions options{withoutAccents, delimited, delimiter};
+        const QByteArray expected = referenceFile(model, fileName, options);
+        const QByteArray bytes = GridExportBytes(model, fileName, options);
+        QCOMPARE(bytes.size(), expected.size());
+        QVERIFY(bytes == expected);
+
+        QByteArray streamed;
+        QBuffer device(&streamed);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        QVERIFY(WriteGridExport(device, model, fileName, options));
+        QVERIFY(streamed == expected);
+
+        // Cells aligned by their content (numbers right) follow the cells; a
+        // sorted grid is written in its shown order.
+        model.setAlignByContent(true);
+        QVERIFY(GridExportBytes(model, fileName, options) == referenceFile(model, fileName, options));
+        model.sort(2, Qt::DescendingOrder);
+        QVERIFY(GridExportBytes(model, fileName, options) == referenceFile(model, fileName, options));
     }
 
     void chosenColumnsOnly()

@@ -2,12 +2,49 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace fin;
 
 Q_DECLARE_METATYPE(Qt::Alignment)
+
+namespace {
+
+// The table view's own fitting of a column, beside the grid's.
+class ProbeGrid : public Grid {
+public:
+    int gridHint(int column) const { return sizeHintForColumn(column); }
+    int tableHint(int column) const { return QTableView::sizeHintForColumn(column); }
+};
+
+// A column's cells in the order sorting must give: empty < number < text
+// (reversed when descending), numbers by value, texts without regard to case,
+// equal cells in the order they had.
+QList<int> referenceOrder(const GridModel& m, int column, Qt::SortOrder order)
+{
+    QList<int> rows;
+    for (int r = 0; r < m.rowCount(); ++r)
+        rows << r;
+    const auto cls = [&](int r) { return m.cellIsEmpty(r, column) ? 0 : m.cellIsNumber(r, column) ? 1 : 2; };
+    const auto compare = [&](int a, int b) {
+        if (cls(a) != cls(b))
+            return cls(a) < cls(b) ? -1 : 1;
+        if (cls(a) == 1) {
+            const double x = m.cellValue(a, column).toDouble(), y = m.cellValue(b, column).toDouble();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return cls(a) == 2 ? m.cellText(a, column).compare(m.cellText(b, column), Qt::CaseInsensitive) : 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    return rows;
+}
+
+} // namespace
 
 class TestGrid : public QObject {
     Q_OBJECT
@@ -188,6 +225,99 @@ private slots:
         QCOMPARE(column(m, 1), (QStringList{"15/06/2023", "31/12/2023", "01/01/2024"}));
     }
 
+    // Texts sort as a case-insensitive comparison orders them, also when a
+    // column stores a text more than once (past its lookup limit) and holds
+    // numbers and empty cells besides; numbers across their signs.
+    void sortMatchesTheComparison()
+    {
+        GridModel m;
+        m.setColumns({{"Nome", Qt::AlignLeft, CellKind::Text, {}}, {"Valor", Qt::AlignRight, CellKind::Number, {}}});
+        const QStringList names{"Ávila", "avila", "AVILA", "Érica", "erica", "Zé", "zeca", "ZE", "Ωmega", "ωmega",
+                                "a", "A", "ab", "Ab c", "\U0001F600 riso", "Ç", "ç"};
+        constexpr int rows = 3 * 4096 + 500;   // past the lookup limit of a column's pool
+        for (int r = 0; r < rows; ++r) {
+            QVERIFY(m.beginRow());
+            if (r % 11 == 3)
+                m.setNumber(0, (r % 5) - 2.5);
+            else if (r % 13 != 0)
+                m.setTextUtf8(0, (r % 3 ? names[r % names.size()] : QString("Cliente %1").arg(r % 5000)).toUtf8());
+            if (r % 17)
+                m.setNumber(1, r % 2 ? -double(r % 41) : (r % 43) * 0.5);
+            m.endRow();
+        }
+        for (const int column : {0, 1})
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                QList<QString> before;
+                for (int r = 0; r < m.rowCount(); ++r)
+                    before << m.cellText(r, column) + u'|' + m.cellText(r, 1 - column);
+                QList<QString> expected;
+                for (int r : referenceOrder(m, column, order))
+                    expected << before[r];
+                m.sort(column, order);
+                QList<QString> after;
+                for (int r = 0; r < m.rowCount(); ++r)
+                    after << m.cellText(r, column) + u'|' + m.cellText(r, 1 - column);
+                QVERIFY2(after == expected, qPrintable(QString("column %1 order %2").arg(column).arg(int(order))));
+            }
+    }
+
+    // A column keeps four-byte cells until a value needs eight; every value
+    // reads back the same before and after the column widens, across blocks,
+    // in a grid column and in a hidden key.
+    void cellsKeepTheirValuesWhenAColumnWidens()
+    {
+        GridModel m;
+        m.setColumns({{"Misto", Qt::AlignLeft, CellKind::Text, {}}});
+        const int key = m.hiddenKey("chave");
+        struct Value {
+            bool text, empty;
+            double number;
+            bool narrow;   // fits four bytes: set while filling; the others afterwards
+        };
+        const QList<Value> values{{false, true, 0, true},        {true, false, 0, true},
+                                  {false, false, 0.0, true},     {false, false, -1.0, true},
+                                  {false, false, 1073741823.0, true}, {false, false, -1073741824.0, true},
+                                  {false, false, 45000.0, true}, {false, false, 1073741824.0, false},
+                                  {false, false, -1073741825.0, false}, {false, false, -0.0, false},
+                                  {false, false, 1e300, false},  {false, false, 0.25, false}};
+        constexpr int rows = 70000;   // more than two blocks
+        const auto valueOf = [&](int r) -> const Value& { return values[r % values.size()]; };
+        for (int r = 0; r < rows; ++r) {
+            m.beginRow();
+            const Value& v = valueOf(r);
+            if (v.text)
+                m.setText(0, QString("T%1").arg(r % 1000));
+            else if (!v.empty && v.narrow) {
+                m.setNumber(0, v.number);
+                m.setHiddenNumber(key, v.number);
+            }
+            m.endRow();
+        }
+        const auto check = [&] {
+            for (int r = 0; r < rows; ++r) {
+                const Value& v = valueOf(r);
+                if (v.text) {
+                    QCOMPARE(m.cellText(r, 0), QString("T%1").arg(r % 1000));
+                } else if (v.empty || (!v.narrow && m.cellIsEmpty(r, 0))) {
+                    QVERIFY(m.cellIsEmpty(r, 0));
+                } else {
+                    const double got = m.cellValue(r, 0).toDouble(), hidden = m.hiddenValue(r, key).toDouble();
+                    QVERIFY2(got == v.number && std::signbit(got) == std::signbit(v.number), qPrintable(QString::number(r)));
+                    QVERIFY2(hidden == v.number && std::signbit(hidden) == std::signbit(v.number), qPrintable(QString::number(r)));
+                }
+            }
+        };
+        check();
+        for (int r = 0; r < rows; ++r)
+            if (!valueOf(r).narrow) {
+                m.setCellNumber(r, 0, valueOf(r).number);
+                m.setHiddenValue(r, key, valueOf(r).number);
+            }
+        check();
+        for (int r = 0; r < rows; ++r)
+            QVERIFY(valueOf(r).empty == m.cellIsEmpty(r, 0));
+    }
+
     void coloursAndHiddenValuesFollowTheirRows()
     {
         GridModel m;
@@ -294,6 +424,38 @@ private slots:
         QCOMPARE(m.hiddenValue(rows - 1, 0), QVariant("R|19999"));
     }
 
+    // Fitting a column to its contents gives the table view's own width.
+    void fittedWidthsAreTheTableViews()
+    {
+        ProbeGrid grid;
+        GridModel& m = *grid.gridModel();
+        m.setColumns({{"Nome", Qt::AlignLeft, CellKind::Text, {}}, {"Valor", Qt::AlignRight, CellKind::Number, {}},
+                      {"Data", Qt::AlignLeft, CellKind::Date, {}}, {"Vazio", Qt::AlignLeft, CellKind::Text, {}}});
+        const QStringList names{"iiii", "WWWW", "Ação Ltda", "AVAVAVAVAV", "Ωμέγα", "mmmmmmmmm", "il1|", "\U0001F600"};
+        for (int r = 0; r < 3000; ++r) {
+            m.beginRow();
+            m.setText(0, names[r % names.size()].repeated(1 + r % 3));
+            m.setNumber(1, (r % 2 ? -1 : 1) * r * 1111.11);
+            m.setDate(2, QDate(2024, 1, 1).addDays(r));
+            m.endRow();
+        }
+        m.flush();
+        for (const bool shown : {false, true}) {
+            if (shown) {
+                grid.resize(400, 300);
+                grid.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&grid));
+                grid.verticalScrollBar()->setValue(1200);   // the sample starts in view
+            }
+            for (int c = 0; c < m.columnCount(); ++c)
+                QCOMPARE(grid.gridHint(c), grid.tableHint(c));
+            grid.horizontalHeader()->setResizeContentsPrecision(shown ? -1 : 0);
+            for (int c = 0; c < m.columnCount(); ++c)
+                QCOMPARE(grid.gridHint(c), grid.tableHint(c));
+            grid.horizontalHeader()->setResizeContentsPrecision(1000);
+        }
+    }
+
     void viewIsWired()
     {
         Grid grid;
@@ -340,6 +502,29 @@ private slots:
         QCOMPARE(grid.verticalHeader()->count(), 0);
         QCOMPARE(grid.horizontalHeader()->count(), 3);
         QVERIFY(!grid.horizontalHeader()->isSortIndicatorShown());
+
+        // A click on a title keeps the current cell on its row (pressing the
+        // title made the top row's cell of that column current) and the scroll
+        // position, and clears the selection.
+        m.setColumns({{"Documento", Qt::AlignLeft, CellKind::Text, {}}, {"Valor", Qt::AlignRight, CellKind::Number, {}}});
+        for (int r = 0; r < 500; ++r) {
+            m.beginRow();
+            m.setText(0, QString("NF-%1").arg(r, 3, 10, QChar('0')));
+            m.setNumber(1, (r * 37) % 500);
+            m.endRow();
+        }
+        m.flush();
+        grid.selectRange({200, 0, 205, 1});
+        grid.verticalScrollBar()->setValue(150);
+        const int scrolled = grid.verticalScrollBar()->value();
+        const QString topRow = grid.cellText(grid.rowAt(0), 0);
+        QVERIFY(topRow != grid.cellText(0, 0));
+        clickTitle(1);
+        QCOMPARE(grid.cellText(grid.currentRow(), 0), topRow);
+        QCOMPARE(grid.currentIndex().column(), 1);
+        QCOMPARE(grid.verticalScrollBar()->value(), scrolled);
+        QVERIFY(grid.selectedRanges().isEmpty());
+        QCOMPARE(grid.cellText(0, 0), "NF-000");
     }
 };
 
