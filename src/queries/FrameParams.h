@@ -8,6 +8,7 @@
 // Parameter values live in ScreenParams, keyed by the field names the screens
 // use ("txtUnidadeInicial", "txtMoeda", "chkTipoRec", "optData").
 #include "db/LedgerRules.h"
+#include "queries/ColumnTable.h"
 #include "pickers/DialogConventions.h"
 #include "pickers/PickerDialog.h"
 #include "platform/PrintJob.h"
@@ -226,6 +227,9 @@ struct ScreenDefinition {
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
     QList<TotalDef> totals;   // grand totals, in the order of their total indexes
+    // The declared columns of a query screen (a screen whose titles follow its
+    // parameters builds them per run instead: QueryScreen::columnTable).
+    ColumnTable columns;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
 

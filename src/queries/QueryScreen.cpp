@@ -10,7 +10,12 @@
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace fin {
 
@@ -61,6 +66,32 @@ std::optional<double> AmountConverter::convert(double amount, const QString& sou
     return roundCents(*f == 1.0 ? amount : amount * *f);
 }
 
+std::optional<double> AmountConverter::factorAt(const QString& source, const QDate& day)
+{
+    const qint64 julian = day.toJulianDay();
+    if (julian == m_lastAtDay && source == m_lastAtSource && !m_lastAtSource.isNull())
+        return m_lastAtFactor;
+    const QString yyyymmdd = FormatDate(day, QStringLiteral("YYYYMMDD"));
+    const QString key = source + u'|' + yyyymmdd;
+    auto it = m_factorsAt.constFind(key);
+    if (it == m_factorsAt.constEnd())
+        it = m_factorsAt.insert(key, ConversionFactor(source, m_currency, yyyymmdd));
+    m_lastAtSource = source;
+    m_lastAtDay = julian;
+    m_lastAtFactor = *it;
+    return m_lastAtFactor;
+}
+
+std::optional<double> AmountConverter::convertAt(double amount, const QString& sourceCurrency, const QDate& day)
+{
+    if (!day.isValid())
+        return convert(amount, sourceCurrency);
+    const std::optional<double> f = factorAt(sourceCurrency, day);
+    if (!f)
+        return std::nullopt;
+    return roundCents(*f == 1.0 ? amount : amount * *f);
+}
+
 // ---- row loop --------------------------------------------------------------------------
 
 RowFill::RowFill(GridModel& model, const QString& currency, const QDate& serverDate, int totals)
@@ -101,10 +132,158 @@ void RowFill::colorOpen(const Recordset& rs, int dueField)
         m_model.setRowColor(std::floor(*due) < m_todaySerial ? rowcolor::Overdue : rowcolor::NotDue);
 }
 
+// ---- the declared columns' readers ------------------------------------------------------
+
+namespace {
+
+// Codes are shown without their blank padding: a view of the field's bytes, no text built.
+QUtf8StringView chopped(QUtf8StringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.data()[n - 1] == ' ')
+        --n;
+    return text.first(n);
+}
+
+} // namespace
+
+// Each column's reader resolved once per run: field indexes, grid column or
+// hidden key, the total it feeds. The row loop then switches on the reader
+// kind; texts go to the grid as views of the engine's bytes.
+class QueryScreen::TableReader {
+public:
+    void resolve(const ColumnTable& table, const Recordset& rs, GridModel& model)
+    {
+        m_cells.clear();
+        m_cells.reserve(size_t(table.columns.size()));
+        int shown = 0;
+        for (const ScreenColumn& c : table.columns) {
+            Cell cell;
+            cell.read = c.read;
+            cell.field = RowFill::field(rs, c.field);
+            if (c.read == ColumnRead::Joined)
+                cell.field2 = RowFill::field(rs, c.joinField);
+            if (c.hidden)
+                cell.hiddenKey = model.hiddenKey(c.title);
+            else
+                cell.column = shown++;
+            cell.total = c.total;
+            if (c.color.kind == ColorRule::Kind::OpenByDue)
+                cell.openField = RowFill::field(rs, c.color.openField);
+            m_cells.push_back(cell);
+        }
+        m_currencyField = table.currencyField.isEmpty() ? -1 : RowFill::field(rs, table.currencyField);
+        m_conversion = table.conversion;
+        m_conversionField = table.conversion == ConversionDate::Query ? -1 : RowFill::field(rs, table.conversionField);
+        m_currencyBytes.clear();
+        m_currency = QString();
+    }
+
+    void read(const Recordset& rs, RowFill& fill)
+    {
+        GridModel& m = fill.model();
+        QUtf8StringView currencyBytes;
+        if (m_currencyField >= 0) {
+            // The currency text is made only when the rows change currency.
+            currencyBytes = rs.utf8(m_currencyField);
+            if (currencyBytes.isEmpty()
+                || std::string_view(currencyBytes.data(), size_t(currencyBytes.size())) != m_currencyBytes) {
+                m_currency = rs.text(m_currencyField);
+                m_currencyBytes.assign(currencyBytes.data(), size_t(currencyBytes.size()));
+            }
+        }
+        QDate day;
+        if (m_conversionField >= 0)
+            if (const std::optional<double> serial = rs.daySerial(m_conversionField)) {
+                day = QDate(1899, 12, 30).addDays(qint64(std::floor(*serial)));
+                if (m_conversion == ConversionDate::MonthEnd)
+                    day = QDate(day.year(), day.month(), day.daysInMonth());
+            }
+        for (const Cell& c : m_cells) {
+            switch (c.read) {
+            case ColumnRead::Text:
+                if (c.hiddenKey >= 0)
+                    m.setHiddenUtf8(c.hiddenKey, chopped(rs.utf8(c.field)));
+                else
+                    m.setTextUtf8(c.column, chopped(rs.utf8(c.field)));
+                break;
+            case ColumnRead::Joined:
+                joined(m, c.column, rs.utf8(c.field), rs.utf8(c.field2));
+                break;
+            case ColumnRead::Date:
+                fill.setDate(c.column, rs, c.field);
+                break;
+            case ColumnRead::Integer:
+            case ColumnRead::Number:
+                if (!rs.isNull(c.field)) {
+                    if (c.hiddenKey >= 0)
+                        m.setHiddenNumber(c.hiddenKey, rs.number(c.field));
+                    else
+                        m.setNumber(c.column, rs.number(c.field));
+                }
+                break;
+            case ColumnRead::Amount: {
+                // Amounts to their cents as the servers' decimals give them (a sum of doubles may not).
+                const double value = roundCents(rs.number(c.field));
+                const std::optional<double> converted = m_currencyField < 0 ? std::optional<double>(value)
+                                                        : day.isValid()     ? fill.convertAt(value, m_currency, day)
+                                                                            : fill.convert(value, m_currency);
+                if (c.hiddenKey >= 0) {
+                    if (converted)
+                        m.setHiddenNumber(c.hiddenKey, *converted);
+                } else {
+                    fill.setAmount(c.column, converted);
+                }
+                fill.add(c.total, converted);
+                break;
+            }
+            case ColumnRead::RawAmount:
+                if (c.hiddenKey >= 0)
+                    m.setHiddenNumber(c.hiddenKey, roundCents(rs.number(c.field)));
+                else
+                    m.setNumber(c.column, roundCents(rs.number(c.field)));
+                break;
+            }
+            if (c.openField >= 0 && rs.isNull(c.openField))
+                fill.colorOpen(rs, c.field);
+        }
+    }
+
+private:
+    struct Cell {
+        ColumnRead read = ColumnRead::Text;
+        int field = -1, field2 = -1;
+        int column = -1, hiddenKey = -1;
+        int total = -1;
+        int openField = -1;
+    };
+
+    // A cell of two fields: both without padding, a blank between them when neither is empty.
+    static void joined(GridModel& m, int column, QUtf8StringView a, QUtf8StringView b)
+    {
+        const QUtf8StringView x = chopped(a), y = chopped(b);
+        if (x.isEmpty() || y.isEmpty())
+            return m.setTextUtf8(column, x.isEmpty() ? y : x);
+        QVarLengthArray<char, 64> both;
+        both.append(x.data(), x.size());
+        both.append(' ');
+        both.append(y.data(), y.size());
+        m.setTextUtf8(column, QUtf8StringView(both.data(), both.size()));
+    }
+
+    std::vector<Cell> m_cells;
+    int m_currencyField = -1;
+    int m_conversionField = -1;
+    ConversionDate m_conversion = ConversionDate::Query;
+    std::string m_currencyBytes;
+    QString m_currency;
+};
+
 // ---- the screen ---------------------------------------------------------------------------
 
 QueryScreen::QueryScreen(ScreenDefinition definition)
-    : ScreenLogic(std::move(definition)), m_own(std::make_unique<GridModel>()), m_model(m_own.get()),
+    : ScreenLogic(std::move(definition)), m_reader(std::make_unique<TableReader>()),
+      m_own(std::make_unique<GridModel>()), m_model(m_own.get()),
       m_totals(this->definition().totals.size(), 0.0)
 {
 }
@@ -143,9 +322,13 @@ bool QueryScreen::query()
     m_truncated = false;
     m_totals = QList<double>(totalCount, 0.0);
     try {
+        m_table = columnTable(context);
         m_model->setColumns(columns(context));
         m_model->setCapacity(GridCapacity());
         Recordset rs = session().db().query(statement(context));
+        const bool declared = !m_table.isEmpty();
+        if (declared)
+            m_reader->resolve(m_table, rs, *m_model);
         prepareRows(rs, context);
         RowFill fill(*m_model, context.currency, now.date(), totalCount);
         while (rs.next()) {
@@ -154,6 +337,8 @@ bool QueryScreen::query()
                 ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
                 break;
             }
+            if (declared)
+                m_reader->read(rs, fill);
             readRow(rs, fill);
             m_model->endRow();
         }
@@ -197,6 +382,26 @@ bool QueryScreen::drillDown(int)
     return false;
 }
 
+ColumnTable QueryScreen::columnTable(const QueryContext&) const
+{
+    return definition().columns;
+}
+
+QList<GridColumn> QueryScreen::columns(const QueryContext&) const
+{
+    return m_table.gridColumns();
+}
+
+void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
+
+void QueryScreen::readRow(const Recordset&, RowFill&) {}
+
+QStringList QueryScreen::columnHeadings(const ScreenParams& params) const
+{
+    const QString heading = m_table.printHeading();
+    return heading.isEmpty() ? ScreenLogic::columnHeadings(params) : QStringList{heading};
+}
+
 const ScreenParams* QueryScreen::printParams()
 {
     // The rows on the grid are printed with the parameters that selected them.
@@ -217,6 +422,22 @@ bool QueryScreen::printBody(PrintContext& context)
 
 void QueryScreen::printRow(int row, PrintContext& context)
 {
+    // The declared print positions, when the table has them.
+    PrintLine line;
+    bool placed = false;
+    int shown = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        const int column = shown++;
+        if (c.printColumn < 0)
+            continue;
+        const QString text = m_model->cellText(row, column);
+        line.at(c.printColumn, c.alignment & Qt::AlignRight ? FitRight(text, c.printWidth) : Fit(text, c.printWidth));
+        placed = true;
+    }
+    if (placed)
+        return context.line(line);
     QStringList cells;
     for (int c = 0; c < m_model->columnCount(); ++c)
         cells << m_model->cellText(row, c);

@@ -4,12 +4,15 @@
 // capacity message, printing of the rows read, export and drill-down.
 //
 // A screen derives from QueryScreen, passes its ScreenDefinition and supplies:
-//   columns()      the grid columns of a run (titles, kinds, masks)
-//   statement()    the SELECT of a run in the server's dialect
-//   prepareRows()  resolves the field indexes once per run (RowFill::field)
-//   readRow()      one row: cells, hidden values, converted amounts, totals, colour
+//   a column table  ScreenDefinition::columns, or columnTable() when its titles
+//                   follow the parameters: grid columns, SELECT list, row reading,
+//                   hidden values, totals, row colour and default print lines
+//   statement()     the SELECT of a run in the server's dialect
 // and, as it needs them, printTitle() / parameterLines() / columnHeadings() /
 // printRow() and drillDown(). Its view derives from QueryScreenView.
+// A screen with cells the table cannot describe overrides prepareRows() (field
+// indexes once per run, RowFill::field) and readRow() (called for each row
+// after the declared cells are set), or columns() for a grid of its own.
 #include "queries/FrameScreen.h"
 
 #include "db/Database.h"
@@ -55,14 +58,22 @@ public:
     AmountConverter(const QString& currency, const QDate& day);
     // No value when the source currency has no rate.
     std::optional<double> convert(double amount, const QString& sourceCurrency);
+    // The same at another date (a row's own date, a month end).
+    std::optional<double> convertAt(double amount, const QString& sourceCurrency, const QDate& day);
 
 private:
     std::optional<double> factor(const QString& sourceCurrency);
+    std::optional<double> factorAt(const QString& sourceCurrency, const QDate& day);
     QString m_currency;
     QString m_day;
     QString m_lastSource;
     std::optional<double> m_lastFactor;
     QHash<QString, std::optional<double>> m_factors;
+    // Factors at other dates, by source and day; the last one asked first.
+    QString m_lastAtSource;
+    qint64 m_lastAtDay = 0;
+    std::optional<double> m_lastAtFactor;
+    QHash<QString, std::optional<double>> m_factorsAt;
 };
 
 // The row loop's tools, made once per run.
@@ -81,6 +92,10 @@ public:
     std::optional<double> convert(double amount, const QString& sourceCurrency)
     {
         return m_converter.convert(amount, sourceCurrency);
+    }
+    std::optional<double> convertAt(double amount, const QString& sourceCurrency, const QDate& day)
+    {
+        return m_converter.convertAt(amount, sourceCurrency, day);
     }
     // Adds a converted amount to a total; no value adds nothing.
     void add(int total, std::optional<double> amount);
@@ -136,13 +151,23 @@ public:
     virtual bool drillDown(int row);
 
     QList<double> printTotalsValues() const override { return m_totals; }
+    // The table's printed titles at their columns, when it places any.
+    QStringList columnHeadings(const ScreenParams& params) const override;
 
 protected:
-    virtual QList<GridColumn> columns(const QueryContext& context) const = 0;
+    // The column table of a run: by default the definition's.
+    virtual ColumnTable columnTable(const QueryContext& context) const;
+    // The grid columns of a run: by default the table's shown columns.
+    virtual QList<GridColumn> columns(const QueryContext& context) const;
     virtual QString statement(const QueryContext& context) const = 0;
-    virtual void prepareRows(const Recordset& rs, const QueryContext& context) = 0;
-    // Between the frame's beginRow and endRow.
-    virtual void readRow(const Recordset& rs, RowFill& fill) = 0;
+    // Once per run, after the table's readers are resolved (nothing by default).
+    virtual void prepareRows(const Recordset& rs, const QueryContext& context);
+    // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
+    virtual void readRow(const Recordset& rs, RowFill& fill);
+    // The table's SELECT list for a run ("expression AS field, ...").
+    QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
+    // The column table of the last run (or of the run being read).
+    const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
     // Every data row of the grid through printRow(), watching the stop key.
@@ -152,6 +177,9 @@ protected:
     QDateTime runTime() const { return m_runTime; }
 
 private:
+    class TableReader;
+    ColumnTable m_table;
+    std::unique_ptr<TableReader> m_reader;
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
     QList<double> m_totals;

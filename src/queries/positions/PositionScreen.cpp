@@ -58,28 +58,6 @@ QString chopped(QString text)
     return text;
 }
 
-// The same on a field's bytes, for the row loop: no text is built.
-QUtf8StringView chopped(QUtf8StringView text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.data()[n - 1] == ' ')
-        --n;
-    return text.first(n);
-}
-
-// A cell of two fields: both without padding, a blank between them when neither is empty.
-void setJoined(GridModel& m, int column, QUtf8StringView a, QUtf8StringView b)
-{
-    const QUtf8StringView x = chopped(a), y = chopped(b);
-    if (x.isEmpty() || y.isEmpty())
-        return m.setTextUtf8(column, x.isEmpty() ? y : x);
-    QVarLengthArray<char, 64> both;
-    both.append(x.data(), x.size());
-    both.append(' ');
-    both.append(y.data(), y.size());
-    m.setTextUtf8(column, QUtf8StringView(both.data(), both.size()));
-}
-
 PositionSide makeReceivable()
 {
     PositionSide s;
@@ -293,19 +271,8 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
 
 // ---- the screen ---------------------------------------------------------------------------
 
-struct PositionScreen::Fields {
-    int tipo = -1, codigo = -1, nome = -1, documento = -1, serie = -1, numero = -1, parcela = -1, categoria = -1;
-    int emissao = -1, vencimento = -1, recebimento = -1, dias = -1, moeda = -1, bruto = -1, liquido = -1;
-    int docRef = -1, numRef = -1, banco = -1, agencia = -1, conta = -1, carteira = -1, docRec = -1, numRec = -1;
-    int unidade = -1, historico = -1;
-    int hUnit = -1, hCurrency = -1, hGross = -1, hNet = -1;
-    // The currency field's text, kept while the rows repeat its bytes.
-    std::string currencyBytes;
-    QString currency;
-};
-
 PositionScreen::PositionScreen(const PositionSide& side)
-    : QueryScreen(PositionDefinition(side)), m_side(side), m_fields(std::make_unique<Fields>())
+    : QueryScreen(PositionDefinition(side)), m_side(side)
 {
 }
 
@@ -388,39 +355,7 @@ QString PositionScreen::statement(const QueryContext& c) const
     const QStringList bank = bankColumns(L, bankOption(m_side, p));
     const QStringList bothBanks = bankColumns(L, 0) + bankColumns(L, 1);
 
-    QStringList select;
-    select << as(D + QStringLiteral(".TipoEmpresa"), QStringLiteral("TipoEmpresa"))
-           << as(D + QStringLiteral(".CodigoEmpresa"), QStringLiteral("CodigoEmpresa"))
-           << as(QStringLiteral("SUPAEMPR.AEMPR_NOME_ABREV"), QStringLiteral("Nome"))
-           << as(keys + QStringLiteral(".CodigoDocumento"), QStringLiteral("CodigoDocumento"))
-           << as(keys + QStringLiteral(".Serie"), QStringLiteral("Serie"))
-           << as(keys + QStringLiteral(".Numero"), QStringLiteral("Numero"));
-    if (detail)
-        select << as(A + QStringLiteral(".CodigoAplicacao"), QStringLiteral("Parcela"))
-               << as(A + QStringLiteral(".CodigoCategoria"), QStringLiteral("Categoria"));
-    else
-        select << as(I + QStringLiteral(".Parcela"), QStringLiteral("Parcela"))
-               << as(QStringLiteral("'  '"), QStringLiteral("Categoria"));
-    select << as(issueColumn, QStringLiteral("Emissao"))
-           << as(dates + QStringLiteral(".Vencimento"), QStringLiteral("Vencimento"))
-           << as(dates + QStringLiteral(".Recebimento"), QStringLiteral("Recebimento"))
-           << as(days, QStringLiteral("DIFERENCA"))
-           << as(D + QStringLiteral(".MOEDA"), QStringLiteral("Moeda"));
-    if (detail)
-        select << as(QStringLiteral("SUM(") + A + QStringLiteral(".Valor)"), QStringLiteral("RESULTADO"))
-               << as(m_side.detailNet, QStringLiteral("RESULTADOL"));
-    else
-        select << as(u'(' + rules.gross() + u')', QStringLiteral("RESULTADO"))
-               << as(rules.net(), QStringLiteral("RESULTADOL"));
-    select << as(D + QStringLiteral(".DocRef"), QStringLiteral("DocRef"))
-           << as(D + QStringLiteral(".NumRef"), QStringLiteral("NumRef"));
-    for (int i = 0; i < 3; ++i)
-        select << as(bank[i], m_side.bankAliases[i]);
-    select << as(I + QStringLiteral(".CodigoCarteira"), QStringLiteral("Carteira"))
-           << as(I + QStringLiteral(".DoctoRecebimento"), m_side.settlingAliases[0])
-           << as(I + QStringLiteral(".NumeroRecebimento"), m_side.settlingAliases[1])
-           << as(D + QStringLiteral(".CodigoUnidade"), QStringLiteral("Unidade"))
-           << as(D + QStringLiteral(".HISTORICO"), QStringLiteral("Historico"));
+    const QStringList select = columnTable(c).selectList();
 
     const QStringList tables = detail ? QStringList{D, A, I, QStringLiteral("SUPAEMPR")}
                                       : QStringList{I, D, QStringLiteral("SUPAEMPR")};
@@ -484,121 +419,79 @@ QString PositionScreen::statement(const QueryContext& c) const
     return sql + QStringLiteral(" ORDER BY  ") + def.period->bases.at(basis).ordering;
 }
 
-QList<GridColumn> PositionScreen::columns(const QueryContext& c) const
+// The position's columns in the order of its SELECT list (the ordering counts
+// the first eleven): the shown ones at the indexes of Col, the row's unit,
+// currency and unconverted amounts kept with it.
+ColumnTable PositionScreen::columnTable(const QueryContext& c) const
 {
-    const bool detail = detailMode(c.params);
-    const int basis = basisIndex(c.params);
-    const QString amount = QStringLiteral("#,###,###,##0.00");
-    auto text = [](const QString& title) { return GridColumn{title, Qt::AlignLeft, CellKind::Text, {}}; };
-    auto date = [](const QString& title) {
-        return GridColumn{title, Qt::AlignLeft, CellKind::Date, QStringLiteral("DD/MM/YYYY")};
+    const LedgerSide& L = m_side.ledger();
+    const Dialect& d = c.dialect;
+    const ScreenParams& p = c.params;
+    const bool detail = detailMode(p);
+    const QString I = L.instalmentTable, D = L.documentTable, A = L.allocationTable;
+    // The row's dates: payables in detail mode read the allocation lines' copies.
+    const QString dates = detail && m_side.detailDatesFromAllocation ? A : I;
+    const LedgerRules rules(L, d);
+    const LedgerRules dayRules(L, d, dates);
+    const Settlement which = settlement(p);
+    const QString days = which == Settlement::Open      ? dayRules.daysLate()
+                         : which == Settlement::Settled ? dayRules.daysSettledLate()
+                                                        : dayRules.daysLateOrEarly();
+    const int basis = basisIndex(p);
+    const QString issueColumn = basis == Planned   ? I + QStringLiteral(".Programada")
+                                : basis == Arrival ? D + QStringLiteral(".Chegada")
+                                                   : dates + QStringLiteral(".Emissao");
+    const QString keys = detail ? A : I;
+    const int bankChoice = bankOption(m_side, p);
+    const QStringList bank = bankColumns(L, bankChoice);
+    using C = ScreenColumn;
+
+    ColumnTable t;
+    t.currencyField = QStringLiteral("Moeda");
+    auto shown = [&t](int index, const ScreenColumn& column) {
+        const int at = t.add(column);
+        Q_ASSERT(at == index);
+        Q_UNUSED(at);
+        Q_UNUSED(index);
     };
-    return {text(QStringLiteral("Tipo")),
-            text(QStringLiteral("Empresa")),
-            text(QStringLiteral("Nome")),
-            text(QStringLiteral("Documento")),
-            text(QStringLiteral("Série")),
-            text(QStringLiteral("Número")),
-            text(detail ? QStringLiteral("Aplicação") : QStringLiteral("Parc.")),
-            text(QStringLiteral("Cat.")),
-            date(basis == Planned   ? QStringLiteral("Programada")
-                 : basis == Arrival ? QStringLiteral("Chegada")
-                                    : QStringLiteral("Emissão")),
-            date(QStringLiteral("Vencimento")),
-            date(m_side.settlementTitle),
-            GridColumn{QStringLiteral("Adt/Atr"), Qt::AlignRight, CellKind::Integer, QStringLiteral("#,###,###,##0")},
-            GridColumn{QStringLiteral("Valor Bruto"), Qt::AlignRight, CellKind::Number, amount},
-            GridColumn{QStringLiteral("Valor Liq."), Qt::AlignRight, CellKind::Number, amount},
-            text(QStringLiteral("Documento Ref.")),
-            text(m_side.bankTitles.at(bankOption(m_side, c.params))),
-            text(QStringLiteral("Agência")),
-            text(QStringLiteral("Conta")),
-            text(m_side.portfolioTitle),
-            text(m_side.settlingTitle),
-            text(QStringLiteral("Histórico"))};
-}
-
-void PositionScreen::prepareRows(const Recordset& rs, const QueryContext&)
-{
-    Fields& f = *m_fields;
-    auto field = [&rs](const QString& alias) { return RowFill::field(rs, alias); };
-    f.tipo = field(QStringLiteral("TipoEmpresa"));
-    f.codigo = field(QStringLiteral("CodigoEmpresa"));
-    f.nome = field(QStringLiteral("Nome"));
-    f.documento = field(QStringLiteral("CodigoDocumento"));
-    f.serie = field(QStringLiteral("Serie"));
-    f.numero = field(QStringLiteral("Numero"));
-    f.parcela = field(QStringLiteral("Parcela"));
-    f.categoria = field(QStringLiteral("Categoria"));
-    f.emissao = field(QStringLiteral("Emissao"));
-    f.vencimento = field(QStringLiteral("Vencimento"));
-    f.recebimento = field(QStringLiteral("Recebimento"));
-    f.dias = field(QStringLiteral("DIFERENCA"));
-    f.moeda = field(QStringLiteral("Moeda"));
-    f.bruto = field(QStringLiteral("RESULTADO"));
-    f.liquido = field(QStringLiteral("RESULTADOL"));
-    f.docRef = field(QStringLiteral("DocRef"));
-    f.numRef = field(QStringLiteral("NumRef"));
-    f.banco = field(m_side.bankAliases[0]);
-    f.agencia = field(m_side.bankAliases[1]);
-    f.conta = field(m_side.bankAliases[2]);
-    f.carteira = field(QStringLiteral("Carteira"));
-    f.docRec = field(m_side.settlingAliases[0]);
-    f.numRec = field(m_side.settlingAliases[1]);
-    f.unidade = field(QStringLiteral("Unidade"));
-    f.historico = field(QStringLiteral("Historico"));
-    GridModel& m = model();
-    f.hUnit = m.hiddenKey(HiddenUnit);
-    f.hCurrency = m.hiddenKey(HiddenCurrency);
-    f.hGross = m.hiddenKey(HiddenGross);
-    f.hNet = m.hiddenKey(HiddenNet);
-}
-
-void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
-{
-    Fields& f = *m_fields;
-    GridModel& m = fill.model();
-    m.setTextUtf8(ColTipo, chopped(rs.utf8(f.tipo)));
-    m.setTextUtf8(ColEmpresa, chopped(rs.utf8(f.codigo)));
-    m.setTextUtf8(ColNome, chopped(rs.utf8(f.nome)));
-    m.setTextUtf8(ColDocumento, chopped(rs.utf8(f.documento)));
-    m.setTextUtf8(ColSerie, chopped(rs.utf8(f.serie)));
-    m.setTextUtf8(ColNumero, chopped(rs.utf8(f.numero)));
-    m.setTextUtf8(ColParcela, chopped(rs.utf8(f.parcela)));
-    m.setTextUtf8(ColCategoria, chopped(rs.utf8(f.categoria)));
-    fill.setDate(ColEmissao, rs, f.emissao);
-    fill.setDate(ColVencimento, rs, f.vencimento);
-    fill.setDate(ColRecebimento, rs, f.recebimento);
-    if (!rs.isNull(f.dias))
-        m.setNumber(ColDias, rs.number(f.dias));
-    const QUtf8StringView currencyBytes = rs.utf8(f.moeda);
-    if (currencyBytes.isEmpty() || std::string_view(currencyBytes.data(), size_t(currencyBytes.size())) != f.currencyBytes) {
-        f.currency = rs.text(f.moeda);
-        f.currencyBytes.assign(currencyBytes.data(), size_t(currencyBytes.size()));
-    }
-    const QString& currency = f.currency;
-    // Amounts to their cents as the servers' decimals give them (a sum of doubles may not).
-    const double gross = roundCents(rs.number(f.bruto));
-    const double net = roundCents(rs.number(f.liquido));
-    const std::optional<double> g = fill.convert(gross, currency);
-    const std::optional<double> n = fill.convert(net, currency);
-    fill.setAmount(ColBruto, g);
-    fill.setAmount(ColLiquido, n);
-    fill.add(0, g);
-    fill.add(1, n);
-    setJoined(m, ColDocRef, rs.utf8(f.docRef), rs.utf8(f.numRef));
-    m.setTextUtf8(ColBanco, chopped(rs.utf8(f.banco)));
-    m.setTextUtf8(ColAgencia, chopped(rs.utf8(f.agencia)));
-    m.setTextUtf8(ColConta, chopped(rs.utf8(f.conta)));
-    m.setTextUtf8(ColCarteira, chopped(rs.utf8(f.carteira)));
-    setJoined(m, ColDocRec, rs.utf8(f.docRec), rs.utf8(f.numRec));
-    m.setTextUtf8(ColHistorico, chopped(rs.utf8(f.historico)));
-    m.setHiddenUtf8(f.hUnit, chopped(rs.utf8(f.unidade)));
-    m.setHiddenUtf8(f.hCurrency, chopped(currencyBytes));
-    m.setHiddenNumber(f.hGross, gross);
-    m.setHiddenNumber(f.hNet, net);
-    if (rs.isNull(f.recebimento))
-        fill.colorOpen(rs, f.vencimento);
+    shown(ColTipo, C::text(QStringLiteral("TipoEmpresa"), QStringLiteral("Tipo"), D + QStringLiteral(".TipoEmpresa")));
+    shown(ColEmpresa, C::text(QStringLiteral("CodigoEmpresa"), QStringLiteral("Empresa"), D + QStringLiteral(".CodigoEmpresa")));
+    shown(ColNome, C::text(QStringLiteral("Nome"), QStringLiteral("Nome"), QStringLiteral("SUPAEMPR.AEMPR_NOME_ABREV")));
+    shown(ColDocumento, C::text(QStringLiteral("CodigoDocumento"), QStringLiteral("Documento"), keys + QStringLiteral(".CodigoDocumento")));
+    shown(ColSerie, C::text(QStringLiteral("Serie"), QStringLiteral("Série"), keys + QStringLiteral(".Serie")));
+    shown(ColNumero, C::text(QStringLiteral("Numero"), QStringLiteral("Número"), keys + QStringLiteral(".Numero")));
+    shown(ColParcela, detail ? C::text(QStringLiteral("Parcela"), QStringLiteral("Aplicação"), A + QStringLiteral(".CodigoAplicacao"))
+                             : C::text(QStringLiteral("Parcela"), QStringLiteral("Parc."), I + QStringLiteral(".Parcela")));
+    shown(ColCategoria, C::text(QStringLiteral("Categoria"), QStringLiteral("Cat."),
+                                detail ? A + QStringLiteral(".CodigoCategoria") : QStringLiteral("'  '")));
+    shown(ColEmissao, C::date(QStringLiteral("Emissao"),
+                              basis == Planned   ? QStringLiteral("Programada")
+                              : basis == Arrival ? QStringLiteral("Chegada")
+                                                 : QStringLiteral("Emissão"),
+                              issueColumn));
+    shown(ColVencimento, C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), dates + QStringLiteral(".Vencimento"))
+                             .colorOpen(QStringLiteral("Recebimento")));
+    shown(ColRecebimento, C::date(QStringLiteral("Recebimento"), m_side.settlementTitle, dates + QStringLiteral(".Recebimento")));
+    shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
+    t.add(C::hiddenText(QStringLiteral("Moeda"), HiddenCurrency, D + QStringLiteral(".MOEDA")));
+    shown(ColBruto, C::amount(QStringLiteral("RESULTADO"), QStringLiteral("Valor Bruto"), 0,
+                              detail ? QStringLiteral("SUM(") + A + QStringLiteral(".Valor)") : u'(' + rules.gross() + u')'));
+    shown(ColLiquido, C::amount(QStringLiteral("RESULTADOL"), QStringLiteral("Valor Liq."), 1,
+                                detail ? m_side.detailNet : rules.net()));
+    shown(ColDocRef, C::joined(QStringLiteral("DocRef"), QStringLiteral("NumRef"), QStringLiteral("Documento Ref."),
+                               D + QStringLiteral(".DocRef"), D + QStringLiteral(".NumRef")));
+    shown(ColBanco, C::text(m_side.bankAliases[0], m_side.bankTitles.at(bankChoice), bank[0]));
+    shown(ColAgencia, C::text(m_side.bankAliases[1], QStringLiteral("Agência"), bank[1]));
+    shown(ColConta, C::text(m_side.bankAliases[2], QStringLiteral("Conta"), bank[2]));
+    shown(ColCarteira, C::text(QStringLiteral("Carteira"), m_side.portfolioTitle, I + QStringLiteral(".CodigoCarteira")));
+    shown(ColDocRec, C::joined(m_side.settlingAliases[0], m_side.settlingAliases[1], m_side.settlingTitle,
+                               I + QStringLiteral(".DoctoRecebimento"), I + QStringLiteral(".NumeroRecebimento")));
+    t.add(C::hiddenText(QStringLiteral("Unidade"), HiddenUnit, D + QStringLiteral(".CodigoUnidade")));
+    shown(ColHistorico, C::text(QStringLiteral("Historico"), QStringLiteral("Histórico"), D + QStringLiteral(".HISTORICO")));
+    t.add(C::hiddenAmount(QStringLiteral("RESULTADO"), HiddenGross));
+    t.add(C::hiddenAmount(QStringLiteral("RESULTADOL"), HiddenNet));
+    Q_ASSERT(t.gridColumns().size() == ColumnCount);
+    return t;
 }
 
 // ---- drill-down --------------------------------------------------------------------------------

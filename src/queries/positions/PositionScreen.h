@@ -60,7 +60,7 @@ struct PositionSide {
 // The panel of a position screen: pairs, period, options, check boxes, checks in order.
 ScreenDefinition PositionDefinition(const PositionSide& side);
 
-// Grid columns of a position run (indexes of PositionScreen::Col).
+// The position screens' logic; its column table names the shown columns by Col.
 class PositionScreen : public QueryScreen {
 public:
     enum Col {
@@ -101,21 +101,17 @@ public:
     void printTotals(PrintContext& context) override;
 
 protected:
-    QList<GridColumn> columns(const QueryContext& context) const override;
+    ColumnTable columnTable(const QueryContext& context) const override;
     QString statement(const QueryContext& context) const override;
-    void prepareRows(const Recordset& rs, const QueryContext& context) override;
-    void readRow(const Recordset& rs, RowFill& fill) override;
     void printRow(int row, PrintContext& context) override;
     bool printBody(PrintContext& context) override;
 
 private:
-    struct Fields;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
     void printFollowUp(int row, PrintContext& context);
 
     const PositionSide& m_side;
-    std::unique_ptr<Fields> m_fields;
     QSet<QString> m_printedDocuments;     // documents whose follow-up the print run has shown
     QHash<QString, QString> m_names;      // application and category names of the print run
 };
