@@ -10,6 +10,7 @@
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <cmath>
@@ -288,7 +289,49 @@ QueryScreen::QueryScreen(ScreenDefinition definition)
 {
 }
 
-QueryScreen::~QueryScreen() = default;
+QueryScreen::~QueryScreen()
+{
+    // A view or table a run left open goes with the window.
+    try {
+        closeRun();
+    } catch (...) {
+    }
+}
+
+void QueryScreen::onRunClose(std::function<void()> step)
+{
+    m_closeSteps << std::move(step);
+    if (!m_exitWatch && QCoreApplication::instance()) {
+        m_exitWatch = std::make_unique<QObject>();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_exitWatch.get(), [this] {
+            try {
+                closeRun();
+            } catch (...) {
+            }
+        });
+    }
+}
+
+void QueryScreen::closeRun()
+{
+    // Each step once, the last opened first; a failing step does not keep the others from running.
+    const QList<std::function<void()>> steps = std::exchange(m_closeSteps, {});
+    std::optional<DbError> failure;
+    for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+        try {
+            steps[i]();
+        } catch (const DbError& e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    if (failure)
+        throw *failure;
+}
+
+void QueryScreen::beforeRows(const QueryContext&, RowFill&) {}
+
+void QueryScreen::afterRows(const QueryContext&, RowFill&) {}
 
 void QueryScreen::useModel(GridModel* model)
 {
@@ -322,15 +365,18 @@ bool QueryScreen::query()
     m_truncated = false;
     m_totals = QList<double>(totalCount, 0.0);
     try {
+        // What the previous run left open closes before this one opens its own.
+        closeRun();
         m_table = columnTable(context);
         m_model->setColumns(columns(context));
         m_model->setCapacity(GridCapacity());
+        RowFill fill(*m_model, context.currency, now.date(), totalCount);
+        beforeRows(context, fill);
         Recordset rs = session().db().query(statement(context));
         const bool declared = !m_table.isEmpty();
         if (declared)
             m_reader->resolve(m_table, rs, *m_model);
         prepareRows(rs, context);
-        RowFill fill(*m_model, context.currency, now.date(), totalCount);
         while (rs.next()) {
             if (!m_model->beginRow()) {
                 m_truncated = true;
@@ -342,6 +388,7 @@ bool QueryScreen::query()
             readRow(rs, fill);
             m_model->endRow();
         }
+        afterRows(context, fill);
         m_model->flush();
         m_totals = fill.totals();
     } catch (const DbError& e) {
@@ -351,6 +398,11 @@ bool QueryScreen::query()
         m_totals = QList<double>(totalCount, 0.0);
         forgetRun();
         ShowError(e);
+        try {
+            closeRun();
+        } catch (const DbError& closing) {
+            ShowError(closing);
+        }
         return false;
     }
     capture(run);

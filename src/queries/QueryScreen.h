@@ -10,6 +10,13 @@
 //   statement()     the SELECT of a run in the server's dialect
 // and, as it needs them, printTitle() / parameterLines() / columnHeadings() /
 // printRow() and drillDown(). Its view derives from QueryScreenView.
+//
+// A run's lifecycle: beforeRows() (a temporary view created, an opening line
+// appended), the statement's rows, afterRows() (a closing line, a figure of the
+// run); what a step opened it hands to onRunClose(), which the frame runs before
+// the next run, after a failed one, when the screen closes and at program exit.
+// Every step sees the run's own parameters (those captured with its rows); an
+// error in any step ends the run cleanly through ShowError.
 // A screen with cells the table cannot describe overrides prepareRows() (field
 // indexes once per run, RowFill::field) and readRow() (called for each row
 // after the declared cells are set), or columns() for a grid of its own.
@@ -23,6 +30,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -164,6 +172,14 @@ protected:
     virtual void prepareRows(const Recordset& rs, const QueryContext& context);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
+    // Before the statement runs; rows appended here come before its rows (nothing by default).
+    virtual void beforeRows(const QueryContext& context, RowFill& fill);
+    // After the statement's last row (nothing by default).
+    virtual void afterRows(const QueryContext& context, RowFill& fill);
+    // Registers what ends a step's work (drops a view); run once, see above.
+    void onRunClose(std::function<void()> step);
+    // Runs the registered close steps now (the next run does it first itself).
+    void closeRun();
     // The table's SELECT list for a run ("expression AS field, ...").
     QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
     // The column table of the last run (or of the run being read).
@@ -180,6 +196,8 @@ private:
     class TableReader;
     ColumnTable m_table;
     std::unique_ptr<TableReader> m_reader;
+    QList<std::function<void()>> m_closeSteps;
+    std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
     QList<double> m_totals;
