@@ -152,6 +152,24 @@ struct TotalDef {
     QString mask = QStringLiteral("###,###,##0.00");
 };
 
+// A second list of a query screen, filled after the main rows by the screen's
+// named statement of the same name (QueryScreen::namedStatement); a chart can
+// bind its model (QueryScreen::namedGrid).
+struct NamedGrid {
+    QString name;             // also the grid widget's object name
+    ColumnTable columns;
+};
+
+// A figure of the result panel: a label showing, with its mask, the sum of the
+// first field of the rows of the screen's named statement of the same name
+// (each row converted into the screen's currency when the statement has a
+// "Moeda" field). A double click drills down (QueryScreen::figureDrill).
+struct PanelFigure {
+    QString field;            // the label's object name and the statement's name ("lblVencido")
+    QString caption;          // shown before it ("Vencido")
+    QString mask = QStringLiteral("###,###,##0.00");
+};
+
 class ScreenParams;
 
 // One check of the order in which a screen checks its parameters.
@@ -230,6 +248,11 @@ struct ScreenDefinition {
     // The declared columns of a query screen (a screen whose titles follow its
     // parameters builds them per run instead: QueryScreen::columnTable).
     ColumnTable columns;
+    QList<NamedGrid> grids;   // second lists, in the order they are filled
+    QList<PanelFigure> figures;
+    // A totals grid (grdConsultaT) under the result grid, its columns aligned
+    // and scrolled with it: the table's totals under the columns that feed them.
+    bool totalsGrid = false;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
 

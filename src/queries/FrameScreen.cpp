@@ -249,7 +249,7 @@ void ScreenLogic::printTotals(PrintContext& context)
     const QList<double> values = printTotalsValues();
     PrintLine line(framemsg::GrandTotal);
     for (int i = 0; i < m_def.totals.size(); ++i)
-        line.right(m_def.totals[i].printEndColumn, FormatNumber(values.value(i), m_def.totals[i].mask));
+        line.right(totalPrintEnd(i), FormatNumber(values.value(i), m_def.totals[i].mask));
     context.keep(2);
     context.line();
     context.line(line);

@@ -132,6 +132,8 @@ public:
     virtual void printPageHeader(PrintContext& context);
     // The grand-total line: "T O T A L   G E R A L" and each total at its column.
     virtual void printTotals(PrintContext& context);
+    // The last column of a grand total's amount on that line.
+    virtual int totalPrintEnd(int index) const { return m_def.totals.value(index).printEndColumn; }
     // The grand totals of the run being printed.
     virtual QList<double> printTotalsValues() const = 0;
 

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -605,8 +606,31 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(label);
         m_totalLabels << label;
     }
-    mainLayout()->insertWidget(1, m_grid, 1);
-    mainLayout()->insertLayout(2, results);
+    for (const PanelFigure& f : d.figures) {
+        results->addWidget(new QLabel(f.caption, this));
+        auto* label = new TotalLabel(f.mask, this);
+        label->setObjectName(f.field);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->installEventFilter(this);
+        results->addWidget(label);
+        m_figureLabels.insert(f.field, label);
+    }
+    int at = 1;
+    mainLayout()->insertWidget(at++, m_grid, 1);
+    if (d.totalsGrid) {
+        buildTotalsGrid();
+        mainLayout()->insertWidget(at++, m_totalsGrid);
+    }
+    for (const NamedGrid& g : d.grids) {
+        auto* grid = new Grid(this);
+        grid->setObjectName(g.name);
+        q.useNamedGrid(g.name, grid->gridModel());
+        connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+        m_namedGrids.insert(g.name, grid);
+        mainLayout()->insertWidget(at++, grid, 1);
+    }
+    mainLayout()->insertLayout(at, results);
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
@@ -618,7 +642,8 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
             this, &ScreenView::clearScreen);
     connect(addButton(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), hints::Close), &QPushButton::clicked, this,
             &ScreenView::closeWindow);
-    connect(m_grid, &Grid::rowDoubleClicked, this, [this](int row) { queryLogic().drillDown(row); });
+    connect(m_grid, &Grid::rowDoubleClicked, this,
+            [this](int row) { queryLogic().drillDown(row, m_grid->currentIndex().column()); });
     connect(m_grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
     InitGrid(this);
     refreshLabels();
@@ -637,6 +662,37 @@ void QueryScreenView::runQuery()
     refreshLabels();
 }
 
+// grdConsultaT: one row high, no header of its own, its columns as wide as the
+// result grid's and scrolled with it; F2 copies from it as from the result grid.
+void QueryScreenView::buildTotalsGrid()
+{
+    m_totalsGrid = new Grid(this);
+    m_totalsGrid->setObjectName(QString::fromLatin1(kTotalsGridName));
+    queryLogic().useTotalsModel(m_totalsGrid->gridModel());
+    m_totalsGrid->horizontalHeader()->hide();
+    m_totalsGrid->verticalHeader()->setVisible(m_grid->verticalHeader()->isVisible());
+    m_totalsGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totalsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totalsGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_totalsGrid->setFixedHeight(m_totalsGrid->verticalHeader()->defaultSectionSize() + 2 * m_totalsGrid->frameWidth());
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_totalsGrid,
+            [this](int column, int, int width) { m_totalsGrid->setColumnWidth(column, width); });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_totalsGrid->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_totalsGrid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+}
+
+bool QueryScreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
+            if (it.value() == watched) {
+                queryLogic().figureDrillDown(it.key());
+                return true;
+            }
+    return ScreenView::eventFilter(watched, event);
+}
+
 void QueryScreenView::exportGrid()
 {
     queryLogic().exportGrid();
@@ -647,6 +703,11 @@ void QueryScreenView::refreshLabels()
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
         m_totalLabels[i]->setText(queryLogic().totalText(i));
+    for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
+        it.value()->setText(queryLogic().figureText(it.key()));
+    if (m_totalsGrid)
+        for (int c = 0; c < m_grid->gridModel()->columnCount(); ++c)
+            m_totalsGrid->setColumnWidth(c, m_grid->columnWidth(c));
 }
 
 } // namespace fin

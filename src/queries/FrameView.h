@@ -113,6 +113,11 @@ public:
     QueryScreen& queryLogic() const;
     Grid* grid() const { return m_grid; }
     QLabel* totalLabel(int index) const { return m_totalLabels.value(index); }
+    // grdConsultaT when the screen declares a totals grid; nullptr otherwise.
+    Grid* totalsGrid() const { return m_totalsGrid; }
+    // The grid widget of a named grid; the label of a figure.
+    Grid* namedGrid(const QString& name) const { return m_namedGrids.value(name); }
+    QLabel* figureLabel(const QString& field) const { return m_figureLabels.value(field); }
 
     // The button handlers.
     void runQuery();
@@ -121,9 +126,16 @@ public:
 protected:
     void refreshLabels() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildTotalsGrid();
+
     Grid* m_grid;
+    Grid* m_totalsGrid = nullptr;
     QList<QLabel*> m_totalLabels;
+    QHash<QString, Grid*> m_namedGrids;
+    QHash<QString, QLabel*> m_figureLabels;
 };
 
 } // namespace fin

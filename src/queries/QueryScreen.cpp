@@ -2,6 +2,7 @@
 
 #include "pickers/DialogConventions.h"
 #include "pickers/PickerDialog.h"
+#include "db/Schema.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "services/ModCMDFoc.h"
@@ -284,7 +285,8 @@ private:
 
 QueryScreen::QueryScreen(ScreenDefinition definition)
     : ScreenLogic(std::move(definition)), m_reader(std::make_unique<TableReader>()),
-      m_own(std::make_unique<GridModel>()), m_model(m_own.get()),
+      m_own(std::make_unique<GridModel>()), m_model(m_own.get()), m_ownTotals(std::make_unique<GridModel>()),
+      m_totalsModel(m_ownTotals.get()),
       m_totals(this->definition().totals.size(), 0.0)
 {
 }
@@ -336,6 +338,129 @@ void QueryScreen::afterRows(const QueryContext&, RowFill&) {}
 void QueryScreen::useModel(GridModel* model)
 {
     m_model = model ? model : m_own.get();
+}
+
+void QueryScreen::useTotalsModel(GridModel* model)
+{
+    m_totalsModel = model ? model : m_ownTotals.get();
+}
+
+GridModel* QueryScreen::namedGrid(const QString& name) const
+{
+    if (GridModel* m = m_grids.value(name))
+        return m;
+    bool declared = false;
+    for (const NamedGrid& g : definition().grids)
+        declared = declared || g.name == name;
+    if (!declared)
+        return nullptr;
+    auto* self = const_cast<QueryScreen*>(this);
+    self->m_ownGrids.push_back(std::make_unique<GridModel>());
+    self->m_grids.insert(name, self->m_ownGrids.back().get());
+    return self->m_ownGrids.back().get();
+}
+
+QString QueryScreen::figureText(const QString& field) const
+{
+    for (const PanelFigure& f : definition().figures)
+        if (f.field == field)
+            return FormatNumber(m_figures.value(field), f.mask);
+    return {};
+}
+
+QString QueryScreen::namedStatement(const QString&, const QueryContext&) const
+{
+    return {};
+}
+
+QueryContext QueryScreen::runContext() const
+{
+    return QueryContext{definition(), captured(), session().dialect(), m_runTime, runCurrency(definition(), captured())};
+}
+
+// The named grids and the figures of a run, each from its named statement.
+void QueryScreen::fillOutputs(const QueryContext& context)
+{
+    for (const NamedGrid& g : definition().grids) {
+        const QString sql = namedStatement(g.name, context);
+        if (sql.isEmpty())
+            namedGrid(g.name)->setColumns(g.columns.gridColumns());
+        else
+            fillGrid(g, sql, context);
+    }
+    for (const PanelFigure& f : definition().figures) {
+        const QString sql = namedStatement(f.field, context);
+        if (sql.isEmpty())
+            continue;
+        Recordset rs = session().db().query(sql);
+        const int currency = rs.fieldIndex(QStringLiteral("Moeda"));
+        AmountConverter converter(context.currency, context.serverDate());
+        double sum = 0;
+        while (rs.next()) {
+            const double value = roundCents(rs.number(0));
+            const std::optional<double> converted = currency < 0 ? std::optional<double>(value)
+                                                                 : converter.convert(value, rs.text(currency));
+            sum += converted.value_or(0.0);
+        }
+        m_figures.insert(f.field, roundCents(sum));
+    }
+}
+
+// A named grid from a statement through its own column table.
+void QueryScreen::fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context)
+{
+    GridModel& m = *namedGrid(grid.name);
+    m.setColumns(grid.columns.gridColumns());
+    int totals = 0;
+    for (const ScreenColumn& c : grid.columns.columns)
+        totals = qMax(totals, c.total + 1);
+    RowFill fill(m, context.currency, context.serverDate(), totals);
+    Recordset rs = session().db().query(sql);
+    TableReader reader;
+    reader.resolve(grid.columns, rs, m);
+    while (rs.next() && m.beginRow()) {
+        reader.read(rs, fill);
+        m.endRow();
+    }
+    m.flush();
+    m_gridTotals.insert(grid.name, fill.totals());
+}
+
+// One total row under the result grid's columns: each column's total where
+// the table feeds one, "Totais" in the first column otherwise.
+void QueryScreen::fillTotalsGrid()
+{
+    GridModel& t = *m_totalsModel;
+    t.setColumns(m_model->columnCount() ? [this] {
+        QList<GridColumn> cs;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            cs << m_model->column(c);
+        return cs;
+    }() : QList<GridColumn>{});
+    if (!definition().totalsGrid || t.columnCount() == 0)
+        return t.flush();
+    const int row = t.appendTotalRow(QStringLiteral("Totais"));
+    int shown = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        const int column = shown++;
+        if (c.total >= 0 && c.total < m_totals.size())
+            t.setCellNumber(row, column, m_totals[c.total]);
+    }
+    t.flush();
+}
+
+void QueryScreen::clearOutputs()
+{
+    for (GridModel* m : std::as_const(m_grids)) {
+        m->clear();
+        m->flush();
+    }
+    m_gridTotals.clear();
+    m_figures.clear();
+    m_totalsModel->clear();
+    m_totalsModel->flush();
 }
 
 QString QueryScreen::totalText(int index) const
@@ -391,11 +516,15 @@ bool QueryScreen::query()
         afterRows(context, fill);
         m_model->flush();
         m_totals = fill.totals();
+        clearOutputs();
+        fillOutputs(context);
+        fillTotalsGrid();
     } catch (const DbError& e) {
         // A run that failed half-way shows nothing as if it were complete.
         m_model->clear();
         m_model->flush();
         m_totals = QList<double>(totalCount, 0.0);
+        clearOutputs();
         forgetRun();
         ShowError(e);
         try {
@@ -418,6 +547,7 @@ void QueryScreen::clear()
     m_model->flush();
     m_totals = QList<double>(definition().totals.size(), 0.0);
     m_truncated = false;
+    clearOutputs();
 }
 
 bool QueryScreen::exportGrid()
@@ -434,6 +564,83 @@ bool QueryScreen::drillDown(int)
     return false;
 }
 
+bool QueryScreen::drillDown(int row, int column)
+{
+    if (row < 0 || row >= m_model->rowCount() || m_model->isTotalRow(row))
+        return false;
+    if (const std::optional<DrillRequest> request = drillFor(row, column))
+        return openDrill(*request);
+    return drillDown(row);
+}
+
+bool QueryScreen::figureDrillDown(const QString& field)
+{
+    if (!hasRun())
+        return false;
+    const std::optional<DrillRequest> request = figureDrill(field);
+    return request && openDrill(*request);
+}
+
+std::optional<DrillRequest> QueryScreen::drillFor(int, int) const
+{
+    return std::nullopt;
+}
+
+std::optional<DrillRequest> QueryScreen::figureDrill(const QString&) const
+{
+    return std::nullopt;
+}
+
+bool QueryScreen::openDrill(const DrillRequest& request)
+{
+    if (!request.viewer.isEmpty())
+        return DrillDown(window(), request.viewer, request.caption, request.sql, request.headerFormat);
+    for (const NamedGrid& g : definition().grids) {
+        if (g.name != request.grid)
+            continue;
+        BusyOperation busy(window());
+        try {
+            // Rates as the run read them: a missing one was reported with the run.
+            fillGrid(g, request.sql, runContext());
+        } catch (const DbError& e) {
+            namedGrid(g.name)->clear();
+            namedGrid(g.name)->flush();
+            ShowError(e);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+QString QueryScreen::rowKeyCondition(int row, const QStringList& fields) const
+{
+    const Dialect d = session().dialect();
+    QStringList parts;
+    for (const QString& field : fields) {
+        int shown = 0;
+        for (const ScreenColumn& c : m_table.columns) {
+            const int column = c.hidden ? -1 : shown++;
+            if (c.field.compare(field, Qt::CaseInsensitive) != 0 || c.expression.isEmpty())
+                continue;
+            const QVariant value = column >= 0 ? m_model->cellValue(row, column) : m_model->hiddenValue(row, c.title);
+            QString literal;
+            if (c.read == ColumnRead::Text) {
+                // Codes are stored blank-padded to their column's width.
+                const int dot = int(c.expression.indexOf(u'.'));
+                const int width = dot > 0 ? columnWidth(c.expression.left(dot), c.expression.mid(dot + 1)) : 0;
+                const QString text = column >= 0 ? m_model->cellText(row, column) : value.toString();
+                literal = d.sqlText(width > 0 ? padCode(text, width) : text);
+            } else {
+                literal = SqlNumber(value.toDouble());
+            }
+            parts << c.expression + QStringLiteral(" = ") + literal;
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
 ColumnTable QueryScreen::columnTable(const QueryContext&) const
 {
     return definition().columns;
@@ -447,6 +654,17 @@ QList<GridColumn> QueryScreen::columns(const QueryContext&) const
 void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
+
+int QueryScreen::totalPrintEnd(int index) const
+{
+    const int declared = ScreenLogic::totalPrintEnd(index);
+    if (declared > 0)
+        return declared;
+    for (const ScreenColumn& c : m_table.columns)
+        if (c.total == index && c.printColumn >= 0)
+            return c.printColumn + c.printWidth - 1;
+    return declared;
+}
 
 QStringList QueryScreen::columnHeadings(const ScreenParams& params) const
 {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace fin {
 
@@ -130,6 +131,17 @@ private:
 // "1 linha listada".
 QString RowsListedText(int rows);
 
+// Where a drill-down goes: a viewer of the title lists (by its window name,
+// with a caption, the statement and optionally a grid format of its own), or
+// a named grid of the screen itself.
+struct DrillRequest {
+    QString viewer;           // "frmConsTitulos"; empty: the rows go to `grid`
+    QString caption;
+    QString sql;
+    QString headerFormat;
+    QString grid;             // a NamedGrid of the screen
+};
+
 class QueryScreen : public ScreenLogic {
 public:
     explicit QueryScreen(ScreenDefinition definition);
@@ -150,6 +162,21 @@ public:
     // True when the last run stopped at the grid's capacity.
     bool truncated() const { return m_truncated; }
 
+    // A named grid of the definition (nullptr when none): filled by each run,
+    // a chart binds its model.
+    GridModel* namedGrid(const QString& name) const;
+    // The view's grid widget of that name takes the rows (the view keeps it alive).
+    void useNamedGrid(const QString& name, GridModel* model) { m_grids.insert(name, model); }
+    // The totals of a named grid's columns, by their total indexes.
+    QList<double> namedGridTotals(const QString& name) const { return m_gridTotals.value(name); }
+    // The totals grid (ScreenDefinition::totalsGrid): the result grid's
+    // columns and one total row; the view's grdConsultaT (useTotalsModel).
+    GridModel& totalsModel() const { return *m_totalsModel; }
+    void useTotalsModel(GridModel* model);
+    // A figure of the last run and its text with the figure's mask.
+    double figure(const QString& field) const { return m_figures.value(field); }
+    QString figureText(const QString& field) const;
+
     // "&Limpar": parameters back to their start values, grid and totals cleared.
     void clear() override;
     // "&Gera Arq.": "Dados insuficientes para gerar arquivo" on an empty grid,
@@ -157,12 +184,35 @@ public:
     bool exportGrid();
     // Grid double click on a shown row: the screen's drill-down (none by default).
     virtual bool drillDown(int row);
+    // Double click on a cell: the drill-down drillFor() builds for the row and
+    // column, else drillDown(row). A total row drills nowhere.
+    bool drillDown(int row, int column);
+    // Double click on a figure of the result panel: figureDrill()'s.
+    bool figureDrillDown(const QString& field);
+    // Carries a request out: the viewer shown, or the statement's rows put
+    // into the named grid. True when done.
+    bool openDrill(const DrillRequest& request);
+    // The drill-down of a cell, built from runContext() (the captured
+    // parameters) and the row's key (rowKeyCondition); none by default.
+    virtual std::optional<DrillRequest> drillFor(int row, int column) const;
+    virtual std::optional<DrillRequest> figureDrill(const QString& field) const;
+    // The row's values of the table's fields as conditions on their SELECT
+    // expressions ("PARCELAR.CodigoUnidade = 'U1      '"), codes padded to their
+    // columns' widths, joined by AND.
+    QString rowKeyCondition(int row, const QStringList& fields) const;
 
     QList<double> printTotalsValues() const override { return m_totals; }
+    // Where a total's printed amount ends: its TotalDef's column, else the end of
+    // the printed column of the table that feeds it.
+    int totalPrintEnd(int index) const override;
     // The table's printed titles at their columns, when it places any.
     QStringList columnHeadings(const ScreenParams& params) const override;
 
 protected:
+    // The statement of a named grid or figure (empty: the frame leaves it to the screen).
+    virtual QString namedStatement(const QString& name, const QueryContext& context) const;
+    // The context of the last run, over its captured parameters (drill-downs, printing).
+    QueryContext runContext() const;
     // The column table of a run: by default the definition's.
     virtual ColumnTable columnTable(const QueryContext& context) const;
     // The grid columns of a run: by default the table's shown columns.
@@ -198,8 +248,19 @@ private:
     std::unique_ptr<TableReader> m_reader;
     QList<std::function<void()>> m_closeSteps;
     std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
+    void fillOutputs(const QueryContext& context);
+    void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
+    void fillTotalsGrid();
+    void clearOutputs();
+
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
+    QHash<QString, GridModel*> m_grids;
+    std::vector<std::unique_ptr<GridModel>> m_ownGrids;
+    QHash<QString, QList<double>> m_gridTotals;
+    std::unique_ptr<GridModel> m_ownTotals;
+    GridModel* m_totalsModel;
+    QHash<QString, double> m_figures;
     QList<double> m_totals;
     bool m_truncated = false;
     QDateTime m_runTime;
