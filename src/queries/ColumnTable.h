@@ -36,12 +36,14 @@ enum class ConversionDate : quint8 {
     MonthEnd,   // the last day of the month of the row's date
 };
 
-// The row colour a column decides: an open row (its `openField` NULL) due
-// before the run's date takes "Parcelas Vencidas", else "Parcelas a Vencer".
+// The row colour a date column decides: a row whose `openField` is NULL takes
+// `before` when the date is before the run's date, else `from`.
 struct ColorRule {
-    enum class Kind : quint8 { None, OpenByDue };
+    enum class Kind : quint8 { None, ByDate };
     Kind kind = Kind::None;
-    QString openField;        // the settlement date: NULL while the row is open
+    QString openField;        // NULL while the row is open (a settlement date)
+    QColor before;
+    QColor from;
 };
 
 struct ScreenColumn {
@@ -76,11 +78,7 @@ struct ScreenColumn {
     ScreenColumn& at(int column, int width) { printColumn = column; printWidth = width; return *this; }
     ScreenColumn& sized(int characters) { width = characters; return *this; }
     ScreenColumn& masked(const QString& m) { mask = m; return *this; }
-    ScreenColumn& colorOpen(const QString& settlementField)
-    {
-        color = {ColorRule::Kind::OpenByDue, settlementField};
-        return *this;
-    }
+    ScreenColumn& colored(const ColorRule& rule) { color = rule; return *this; }
 };
 
 struct ColumnTable {

@@ -207,7 +207,9 @@ void ScreenView::buildPanel()
         QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
         m_rangeOf.insert(lower, r.stem);
         m_rangeOf.insert(upper, r.stem);
-        m_panel->addWidget(new QLabel(r.caption, this), row, 0);
+        auto* caption = new QLabel(r.caption, this);
+        m_rangeLabels.insert(r.stem, caption);
+        m_panel->addWidget(caption, row, 0);
         m_panel->addWidget(lower, row, 1);
         m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
         m_panel->addWidget(upper, row, 3);
@@ -259,6 +261,15 @@ void ScreenView::buildPanel()
         put(upper, p.upperField, {});
         ++row;
     }
+    for (const DateParam& date : d.dates) {
+        auto* edit = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+        edit->setObjectName(date.field);
+        edit->fitToContent();
+        m_panel->addWidget(new QLabel(date.caption, this), row, 0);
+        m_panel->addWidget(edit, row, 1);
+        put(edit, date.field, date.hint);
+        ++row;
+    }
     for (const OptionGroup& g : d.options) {
         auto* box = new QGroupBox(g.frameCaption, this);
         auto* layout = new QGridLayout(box);
@@ -270,6 +281,13 @@ void ScreenView::buildPanel()
             addToOptionGrid(layout, option, i);
             put(option, option->objectName(), g.hint);
         }
+        // Pairs enabled by, or worded after, this group follow it at once.
+        connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {
+            if (!on)
+                return;
+            m_logic->params().setOption(name, id);
+            refreshLabels();
+        });
         m_side->addWidget(box);
     }
     for (const CheckGroup& g : d.checks) {
@@ -287,6 +305,8 @@ void ScreenView::buildPanel()
             box->setObjectName(indexed(g.name, i));
             addToOptionGrid(layout, box, i);
             put(box, box->objectName(), g.hint);
+            if (g.pick != CheckGroup::Pick::Any)
+                connect(box, &QCheckBox::clicked, this, [this, name = g.name, i](bool on) { tick(name, i, on); });
         }
         m_side->addWidget(frame);
     }
@@ -363,6 +383,8 @@ ScreenParams ScreenView::fieldValues() const
     }
     for (const TextParam& t : d.texts)
         text(t.field);
+    for (const DateParam& date : d.dates)
+        text(date.field);
     for (QWidget* w : m_ownParams) {
         if (auto* b = qobject_cast<QCheckBox*>(w))
             p.setChecked(w->objectName(), 0, b->isChecked());
@@ -409,6 +431,8 @@ void ScreenView::writeFields()
     }
     for (const TextParam& t : d.texts)
         text(t.field);
+    for (const DateParam& date : d.dates)
+        text(date.field);
     for (QWidget* w : m_ownParams) {
         if (auto* b = qobject_cast<QCheckBox*>(w))
             b->setChecked(p.checked(w->objectName()));
@@ -422,6 +446,34 @@ void ScreenView::refreshLabels()
 {
     if (m_basisLabel)
         m_basisLabel->setText(m_logic->basisCaption());
+    const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams& p = m_logic->params();
+    for (const RangePair& r : d.ranges) {
+        const bool active = RangeActive(d, p, r.stem);
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (QWidget* w = field(name))
+                w->setEnabled(active);
+        if (QLabel* caption = m_rangeLabels.value(r.stem)) {
+            caption->setEnabled(active);
+            caption->setText(RangeShown(d, p, r.stem).caption);
+        }
+    }
+}
+
+// A box of a group with a Pick rule: the rule decides, the boxes show its answer.
+void ScreenView::tick(const QString& group, int index, bool on)
+{
+    const CheckGroup* g = m_logic->definition().check(group);
+    if (!g)
+        return;
+    ScreenParams& p = m_logic->params();
+    for (int i = 0; i < g->captions.size(); ++i)
+        if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
+            p.setChecked(group, i, i == index ? !on : b->isChecked());
+    TickCheck(*g, p, index, on);
+    for (int i = 0; i < g->captions.size(); ++i)
+        if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
+            b->setChecked(p.checked(group, i));
 }
 
 QString ScreenView::hintFor(QWidget* widget) const
@@ -433,6 +485,13 @@ QString ScreenView::hintFor(QWidget* widget) const
             return hints::lowerDate(caption);
         if (widget == field(d.period->upperField))
             return hints::upperDate(caption);
+    }
+    if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
+        const RangePair* r = d.range(stem);
+        if (r && !r->followsOption.isEmpty()) {
+            const RangePair::Variant v = RangeShown(d, m_logic->params(), stem);
+            return widget->objectName() == r->lowerField ? v.lowerHint : v.upperHint;
+        }
     }
     return m_hints.value(widget);
 }
@@ -452,7 +511,8 @@ bool ScreenView::handleKey(int key)
         ShowHelp(m_logic->definition().formName);
         return true;
     case Qt::Key_F2:
-        F2Lookup(this);
+        if (QWidget* focused = focusWidget(); !focused || m_logic->definition().lookupAllowed(focused->objectName()))
+            F2Lookup(this);
         return true;
     case Qt::Key_Escape:
         if (!PrintRunning())
@@ -592,8 +652,8 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(box);
         results->addWidget(new QLabel(text, this));
     };
-    swatch(rowcolor::Overdue, QStringLiteral("Parcelas Vencidas"));
-    swatch(rowcolor::NotDue, QStringLiteral("Parcelas a Vencer"));
+    for (const auto& [colour, text] : d.legend)
+        swatch(colour, text);
     results->addStretch(1);
     if (!d.totals.isEmpty())
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));

@@ -85,6 +85,7 @@ private:
     void buildPanel();
     void watch(QWidget* widget);
     void checkOnLeave(QWidget* widget);
+    void tick(const QString& group, int index, bool on);
     void closeWindow();
 
     std::unique_ptr<ScreenLogic> m_logic;
@@ -97,6 +98,7 @@ private:
     QHash<QString, QWidget*> m_fields;
     QHash<QWidget*, QString> m_hints;
     QHash<QWidget*, QString> m_rangeOf;   // a range field: its pair's stem
+    QHash<QString, QLabel*> m_rangeLabels; // a pair's caption, by stem
     QWidget* m_firstField = nullptr;      // where the window opens
     QList<QWidget*> m_ownParams;
     bool m_activated = false;

@@ -130,8 +130,13 @@ void RowFill::setAmount(int column, std::optional<double> amount)
 
 void RowFill::colorOpen(const Recordset& rs, int dueField)
 {
-    if (const std::optional<double> due = rs.daySerial(dueField))
-        m_model.setRowColor(std::floor(*due) < m_todaySerial ? rowcolor::Overdue : rowcolor::NotDue);
+    colorByDate(rs, dueField, rowcolor::Overdue, rowcolor::NotDue);
+}
+
+void RowFill::colorByDate(const Recordset& rs, int dateField, const QColor& before, const QColor& from)
+{
+    if (const std::optional<double> day = rs.daySerial(dateField))
+        m_model.setRowColor(std::floor(*day) < m_todaySerial ? before : from);
 }
 
 // ---- the declared columns' readers ------------------------------------------------------
@@ -170,8 +175,11 @@ public:
             else
                 cell.column = shown++;
             cell.total = c.total;
-            if (c.color.kind == ColorRule::Kind::OpenByDue)
+            if (c.color.kind == ColorRule::Kind::ByDate) {
                 cell.openField = RowFill::field(rs, c.color.openField);
+                cell.before = c.color.before;
+                cell.from = c.color.from;
+            }
             m_cells.push_back(cell);
         }
         m_currencyField = table.currencyField.isEmpty() ? -1 : RowFill::field(rs, table.currencyField);
@@ -247,7 +255,7 @@ public:
                 break;
             }
             if (c.openField >= 0 && rs.isNull(c.openField))
-                fill.colorOpen(rs, c.field);
+                fill.colorByDate(rs, c.field, c.before, c.from);
         }
     }
 
@@ -258,6 +266,7 @@ private:
         int column = -1, hiddenKey = -1;
         int total = -1;
         int openField = -1;
+        QColor before, from;
     };
 
     // A cell of two fields: both without padding, a blank between them when neither is empty.

@@ -118,6 +118,8 @@ public:
     // The row colour of an open instalment by its due date field: before the
     // run's server date "Parcelas Vencidas", else "Parcelas a Vencer".
     void colorOpen(const Recordset& rs, int dueField);
+    // The row colour by a date field against the run's server date.
+    void colorByDate(const Recordset& rs, int dateField, const QColor& before, const QColor& from);
 
 private:
     GridModel& m_model;

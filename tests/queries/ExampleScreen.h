@@ -3,6 +3,7 @@
 // statement. Receivable instalments of the company by unit and due date, the
 // value converted into txtMoeda and totalled, open rows coloured by due date.
 #include "db/LedgerRules.h"
+#include "queries/LedgerKit.h"
 #include "queries/QueryScreen.h"
 #include "services/SessionParams.h"
 
@@ -21,6 +22,7 @@ inline ScreenDefinition exampleDefinition()
                               QStringLiteral("VENCIMENTO"), {}}};
     d.period = period;
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Total"), 59}};
+    d.legend = OverdueLegend();
 
     using C = ScreenColumn;
     ColumnTable& t = d.columns;
@@ -30,7 +32,7 @@ inline ScreenDefinition exampleDefinition()
                     QStringLiteral("PARCELAR.CodigoDocumento"), QStringLiteral("PARCELAR.Numero"))
               .at(10, 20));
     t.add(C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), QStringLiteral("PARCELAR.Vencimento"))
-              .colorOpen(QStringLiteral("Recebimento"))
+              .colored(OpenByDue(QStringLiteral("Recebimento")))
               .at(32, 10));
     t.add(C::date(QStringLiteral("Recebimento"), QStringLiteral("Recebimento"), QStringLiteral("PARCELAR.Recebimento")));
     t.add(C::hiddenText(QStringLiteral("Moeda"), QStringLiteral("Moeda"), QStringLiteral("DOCUMENTOR.Moeda")));

@@ -5,6 +5,7 @@
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
 #include "platform/Grid.h"
+#include "queries/LedgerKit.h"
 #include "queries/QueryScreen.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
@@ -42,6 +43,7 @@ inline ScreenDefinition frameTestDefinition()
                     CheckStep::options(QStringLiteral("OptTipoConta"))};
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 59}};
     d.printStoppable = true;
+    d.legend = OverdueLegend();
     d.codeLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
         if (key == QStringLiteral("TXTMOEDA"))
             return CodeLookup{QStringLiteral("Selecione uma Moeda"),
@@ -53,7 +55,7 @@ inline ScreenDefinition frameTestDefinition()
 
 class FrameTestScreen : public QueryScreen {
 public:
-    FrameTestScreen() : QueryScreen(frameTestDefinition()) {}
+    explicit FrameTestScreen(ScreenDefinition definition = frameTestDefinition()) : QueryScreen(std::move(definition)) {}
 
     // Test hooks.
     QString sqlOverride;                       // replaces the statement when set

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 #include "pickers/LookupCatalogue.h"
 #include "platform/Grid.h"
+#include "queries/LedgerKit.h"
 #include "services/ModFormata.h"
 #include "services/ModTabelas.h"
 #include "services/SessionParams.h"
@@ -266,6 +267,7 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},
                 TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Liquido"), 150}};
     d.orientation = PageOrientation::Landscape;
+    d.legend = OverdueLegend();
     return d;
 }
 
@@ -470,7 +472,7 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
                                                  : QStringLiteral("Emissão"),
                               issueColumn));
     shown(ColVencimento, C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), dates + QStringLiteral(".Vencimento"))
-                             .colorOpen(QStringLiteral("Recebimento")));
+                             .colored(OpenByDue(QStringLiteral("Recebimento"))));
     shown(ColRecebimento, C::date(QStringLiteral("Recebimento"), m_side.settlementTitle, dates + QStringLiteral(".Recebimento")));
     shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
     t.add(C::hiddenText(QStringLiteral("Moeda"), HiddenCurrency, D + QStringLiteral(".MOEDA")));
