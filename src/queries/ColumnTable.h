@@ -81,8 +81,18 @@ struct ScreenColumn {
     ScreenColumn& colored(const ColorRule& rule) { color = rule; return *this; }
 };
 
+// A level of the grid's subtotal rows: rows are read in the order of the
+// levels' fields, and when a field's value changes a total row closes the
+// level (deepest first), its first cell `caption` + the value, the totalled
+// amounts of its rows under their columns.
+struct SubtotalLevel {
+    QString field;
+    QString caption;          // "Total da Unidade "
+};
+
 struct ColumnTable {
     QList<ScreenColumn> columns;
+    QList<SubtotalLevel> levels;                  // outermost first; empty: no subtotal rows
     QString currencyField;                        // the row's currency, for Amount columns
     ConversionDate conversion = ConversionDate::Query;
     QString conversionField;                      // RowDate / MonthEnd: the date field

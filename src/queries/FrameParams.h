@@ -249,6 +249,9 @@ inline const QString ReportClose = QStringLiteral("Terminar a execução do prog
 inline const QString Grid = QStringLiteral(
     "Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
     "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+inline const QString GridUnsorted = QStringLiteral(
+    "Consultando documentos conforme parâmetros solicitados. Selecione o lançamento para consultar a observação. "
+    "F2-Copia seleção");
 inline const QString DocumentState = QStringLiteral("Informe o tipo de documento");
 inline const QString BankData = QStringLiteral("Escolha o tipo de Banco, Agência, Conta a consultar.");
 // "Informe a data " + caption + " inicial. F2 - Consulta Calendário." / " final. ..."
@@ -272,6 +275,8 @@ struct ScreenDefinition {
     // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // The grid's hint while its rows cannot be sorted (subtotal rows shown).
+    QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.
     QString capacityMessage = kCapacityNarrow;
     // Code lookups of the screen's own fields, by upper-cased field name

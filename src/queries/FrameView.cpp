@@ -722,6 +722,15 @@ void QueryScreenView::runQuery()
     refreshLabels();
 }
 
+void QueryScreenView::refreshSorting()
+{
+    // Subtotal rows stand between the rows they close: sorting would scatter them.
+    const bool subtotals = queryLogic().subtotalsShown();
+    m_grid->horizontalHeader()->setSectionsClickable(!subtotals);
+    const ScreenDefinition& d = queryLogic().definition();
+    m_hints.insert(m_grid, subtotals ? d.gridHintUnsorted : d.gridHint);
+}
+
 // grdConsultaT: one row high, no header of its own, its columns as wide as the
 // result grid's and scrolled with it; F2 copies from it as from the result grid.
 void QueryScreenView::buildTotalsGrid()
@@ -768,6 +777,7 @@ void QueryScreenView::refreshLabels()
     if (m_totalsGrid)
         for (int c = 0; c < m_grid->gridModel()->columnCount(); ++c)
             m_totalsGrid->setColumnWidth(c, m_grid->columnWidth(c));
+    refreshSorting();
 }
 
 } // namespace fin

@@ -132,6 +132,7 @@ protected:
 
 private:
     void buildTotalsGrid();
+    void refreshSorting();
 
     Grid* m_grid;
     Grid* m_totalsGrid = nullptr;

@@ -4,6 +4,7 @@
 #include "pickers/PickerDialog.h"
 #include "db/Schema.h"
 #include "platform/Grid.h"
+#include "queries/LevelBreaks.h"
 #include "platform/Messages.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
@@ -159,6 +160,16 @@ QUtf8StringView chopped(QUtf8StringView text)
 // kind; texts go to the grid as views of the engine's bytes.
 class QueryScreen::TableReader {
 public:
+    struct Cell {
+        ColumnRead read = ColumnRead::Text;
+        int field = -1, field2 = -1;
+        int column = -1, hiddenKey = -1;
+        int total = -1;
+        int openField = -1;
+        QColor before, from;
+    };
+
+
     void resolve(const ColumnTable& table, const Recordset& rs, GridModel& model)
     {
         m_cells.clear();
@@ -187,28 +198,55 @@ public:
         m_conversionField = table.conversion == ConversionDate::Query ? -1 : RowFill::field(rs, table.conversionField);
         m_currencyBytes.clear();
         m_currency = QString();
+        m_levelFields.clear();
+        m_levelBytes.assign(size_t(table.levels.size()), std::string());
+        m_keys = QStringList(table.levels.size());
+        for (const SubtotalLevel& level : table.levels)
+            m_levelFields.push_back(RowFill::field(rs, level.field));
+        m_amountCells.clear();
+        for (size_t i = 0; i < m_cells.size(); ++i)
+            if (m_cells[i].read == ColumnRead::Amount && m_cells[i].total >= 0 && m_cells[i].column >= 0)
+                m_amountCells.push_back(int(i));
+        m_amounts = QList<std::optional<double>>(qsizetype(m_amountCells.size()));
+    }
+
+    // The grid columns of the amounts the subtotals add, in the engine's order.
+    QList<int> amountColumns() const
+    {
+        QList<int> columns;
+        for (int i : m_amountCells)
+            columns << m_cells[size_t(i)].column;
+        return columns;
+    }
+
+    // The row's level keys (rebuilt only when their bytes change) and its
+    // converted amounts, for the level-break engine before the row is added.
+    const QStringList& keys(const Recordset& rs)
+    {
+        for (size_t i = 0; i < m_levelFields.size(); ++i) {
+            const QUtf8StringView v = chopped(rs.utf8(m_levelFields[i]));
+            if (std::string_view(v.data(), size_t(v.size())) != m_levelBytes[i]) {
+                m_levelBytes[i].assign(v.data(), size_t(v.size()));
+                m_keys[qsizetype(i)] = QString::fromUtf8(v.data(), v.size());
+            }
+        }
+        return m_keys;
+    }
+
+    const QList<std::optional<double>>& amounts(const Recordset& rs, RowFill& fill)
+    {
+        readCurrency(rs);
+        const QDate day = conversionDay(rs);
+        for (size_t i = 0; i < m_amountCells.size(); ++i)
+            m_amounts[qsizetype(i)] = converted(rs, fill, m_cells[size_t(m_amountCells[i])], day);
+        return m_amounts;
     }
 
     void read(const Recordset& rs, RowFill& fill)
     {
         GridModel& m = fill.model();
-        QUtf8StringView currencyBytes;
-        if (m_currencyField >= 0) {
-            // The currency text is made only when the rows change currency.
-            currencyBytes = rs.utf8(m_currencyField);
-            if (currencyBytes.isEmpty()
-                || std::string_view(currencyBytes.data(), size_t(currencyBytes.size())) != m_currencyBytes) {
-                m_currency = rs.text(m_currencyField);
-                m_currencyBytes.assign(currencyBytes.data(), size_t(currencyBytes.size()));
-            }
-        }
-        QDate day;
-        if (m_conversionField >= 0)
-            if (const std::optional<double> serial = rs.daySerial(m_conversionField)) {
-                day = QDate(1899, 12, 30).addDays(qint64(std::floor(*serial)));
-                if (m_conversion == ConversionDate::MonthEnd)
-                    day = QDate(day.year(), day.month(), day.daysInMonth());
-            }
+        readCurrency(rs);
+        const QDate day = conversionDay(rs);
         for (const Cell& c : m_cells) {
             switch (c.read) {
             case ColumnRead::Text:
@@ -233,18 +271,14 @@ public:
                 }
                 break;
             case ColumnRead::Amount: {
-                // Amounts to their cents as the servers' decimals give them (a sum of doubles may not).
-                const double value = roundCents(rs.number(c.field));
-                const std::optional<double> converted = m_currencyField < 0 ? std::optional<double>(value)
-                                                        : day.isValid()     ? fill.convertAt(value, m_currency, day)
-                                                                            : fill.convert(value, m_currency);
+                const std::optional<double> amount = converted(rs, fill, c, day);
                 if (c.hiddenKey >= 0) {
-                    if (converted)
-                        m.setHiddenNumber(c.hiddenKey, *converted);
+                    if (amount)
+                        m.setHiddenNumber(c.hiddenKey, *amount);
                 } else {
-                    fill.setAmount(c.column, converted);
+                    fill.setAmount(c.column, amount);
                 }
-                fill.add(c.total, converted);
+                fill.add(c.total, amount);
                 break;
             }
             case ColumnRead::RawAmount:
@@ -260,14 +294,38 @@ public:
     }
 
 private:
-    struct Cell {
-        ColumnRead read = ColumnRead::Text;
-        int field = -1, field2 = -1;
-        int column = -1, hiddenKey = -1;
-        int total = -1;
-        int openField = -1;
-        QColor before, from;
-    };
+
+    void readCurrency(const Recordset& rs)
+    {
+        if (m_currencyField < 0)
+            return;
+        // The currency text is made only when the rows change currency.
+        const QUtf8StringView bytes = rs.utf8(m_currencyField);
+        if (bytes.isEmpty() || std::string_view(bytes.data(), size_t(bytes.size())) != m_currencyBytes) {
+            m_currency = rs.text(m_currencyField);
+            m_currencyBytes.assign(bytes.data(), size_t(bytes.size()));
+        }
+    }
+
+    QDate conversionDay(const Recordset& rs) const
+    {
+        if (m_conversionField < 0)
+            return {};
+        const std::optional<double> serial = rs.daySerial(m_conversionField);
+        if (!serial)
+            return {};
+        const QDate day = QDate(1899, 12, 30).addDays(qint64(std::floor(*serial)));
+        return m_conversion == ConversionDate::MonthEnd ? QDate(day.year(), day.month(), day.daysInMonth()) : day;
+    }
+
+    // Amounts to their cents as the servers' decimals give them (a sum of doubles may not).
+    std::optional<double> converted(const Recordset& rs, RowFill& fill, const Cell& c, const QDate& day) const
+    {
+        const double value = roundCents(rs.number(c.field));
+        if (m_currencyField < 0)
+            return value;
+        return day.isValid() ? fill.convertAt(value, m_currency, day) : fill.convert(value, m_currency);
+    }
 
     // A cell of two fields: both without padding, a blank between them when neither is empty.
     static void joined(GridModel& m, int column, QUtf8StringView a, QUtf8StringView b)
@@ -288,6 +346,11 @@ private:
     ConversionDate m_conversion = ConversionDate::Query;
     std::string m_currencyBytes;
     QString m_currency;
+    std::vector<int> m_levelFields;
+    std::vector<std::string> m_levelBytes;
+    QStringList m_keys;
+    std::vector<int> m_amountCells;           // indexes into m_cells of the totalled amounts
+    QList<std::optional<double>> m_amounts;
 };
 
 // ---- the screen ---------------------------------------------------------------------------
@@ -511,7 +574,26 @@ bool QueryScreen::query()
         if (declared)
             m_reader->resolve(m_table, rs, *m_model);
         prepareRows(rs, context);
+        // Subtotal rows of the table's levels, closed by the level-break engine
+        // before the row that changes a key is added.
+        std::optional<LevelBreaks> breaks;
+        m_subtotals = declared && !m_table.levels.isEmpty();
+        if (m_subtotals) {
+            QList<BreakLevel> levels;
+            for (const SubtotalLevel& l : m_table.levels)
+                levels << BreakLevel{l.caption, true};
+            const QList<int> amountColumns = m_reader->amountColumns();
+            breaks.emplace(levels, int(amountColumns.size()), [this, amountColumns](const BreakEvent& e) {
+                if (e.kind != BreakEvent::Kind::Close || !e.totalled)
+                    return;
+                const int row = m_model->appendTotalRow(m_table.levels[e.level].caption + e.label);
+                for (int i = 0; i < amountColumns.size(); ++i)
+                    m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
+            }, LevelBreaks::Medium::Grid);
+        }
         while (rs.next()) {
+            if (breaks)
+                breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
             if (!m_model->beginRow()) {
                 m_truncated = true;
                 ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
@@ -522,6 +604,8 @@ bool QueryScreen::query()
             readRow(rs, fill);
             m_model->endRow();
         }
+        if (breaks)
+            breaks->finish();
         afterRows(context, fill);
         m_model->flush();
         m_totals = fill.totals();
@@ -533,6 +617,7 @@ bool QueryScreen::query()
         m_model->clear();
         m_model->flush();
         m_totals = QList<double>(totalCount, 0.0);
+        m_subtotals = false;
         clearOutputs();
         forgetRun();
         ShowError(e);
@@ -556,6 +641,7 @@ void QueryScreen::clear()
     m_model->flush();
     m_totals = QList<double>(definition().totals.size(), 0.0);
     m_truncated = false;
+    m_subtotals = false;
     clearOutputs();
 }
 

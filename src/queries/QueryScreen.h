@@ -161,6 +161,9 @@ public:
     // The grand totals of the last run and their text ("###,###,##0.00").
     const QList<double>& totals() const { return m_totals; }
     QString totalText(int index) const;
+    // True while the grid shows subtotal rows of the table's levels: a header
+    // click then does not sort, and the grid's hint is the one without sorting.
+    bool subtotalsShown() const { return m_subtotals; }
     // True when the last run stopped at the grid's capacity.
     bool truncated() const { return m_truncated; }
 
@@ -265,6 +268,7 @@ private:
     QHash<QString, double> m_figures;
     QList<double> m_totals;
     bool m_truncated = false;
+    bool m_subtotals = false;
     QDateTime m_runTime;
 };
 
