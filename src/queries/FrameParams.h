@@ -279,6 +279,8 @@ struct ScreenDefinition {
     QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.
     QString capacityMessage = kCapacityNarrow;
+    // An empty result shows one "Sem movimento " row (no data row).
+    bool noMovementRow = false;
     // Code lookups of the screen's own fields, by upper-cased field name
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;

@@ -4,7 +4,9 @@
 #include "pickers/PickerDialog.h"
 #include "db/Schema.h"
 #include "platform/Grid.h"
+#include "platform/GridRows.h"
 #include "queries/LevelBreaks.h"
+#include "queries/RunWatch.h"
 #include "platform/Messages.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
@@ -560,6 +562,7 @@ bool QueryScreen::query()
 
     ClearRateCache();
     m_truncated = false;
+    m_stopped = false;
     m_totals = QList<double>(totalCount, 0.0);
     try {
         // What the previous run left open closes before this one opens its own.
@@ -569,48 +572,67 @@ bool QueryScreen::query()
         m_model->setCapacity(GridCapacity());
         RowFill fill(*m_model, context.currency, now.date(), totalCount);
         beforeRows(context, fill);
-        Recordset rs = session().db().query(statement(context));
-        const bool declared = !m_table.isEmpty();
-        if (declared)
-            m_reader->resolve(m_table, rs, *m_model);
-        prepareRows(rs, context);
         // Subtotal rows of the table's levels, closed by the level-break engine
         // before the row that changes a key is added.
         std::optional<LevelBreaks> breaks;
+        const bool declared = !m_table.isEmpty();
         m_subtotals = declared && !m_table.levels.isEmpty();
-        if (m_subtotals) {
-            QList<BreakLevel> levels;
-            for (const SubtotalLevel& l : m_table.levels)
-                levels << BreakLevel{l.caption, true};
-            const QList<int> amountColumns = m_reader->amountColumns();
-            breaks.emplace(levels, int(amountColumns.size()), [this, amountColumns](const BreakEvent& e) {
-                if (e.kind != BreakEvent::Kind::Close || !e.totalled)
-                    return;
-                const int row = m_model->appendTotalRow(m_table.levels[e.level].caption + e.label);
-                for (int i = 0; i < amountColumns.size(); ++i)
-                    m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
-            }, LevelBreaks::Medium::Grid);
-        }
-        while (rs.next()) {
-            if (breaks)
-                breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
-            if (!m_model->beginRow()) {
-                m_truncated = true;
-                ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
-                break;
-            }
+        // Esc stops the statement (on the embedded engine before its first row
+        // too) or the row loop; the rows read so far stay on the grid.
+        RunWatch watch(window(), session().db());
+        int rows = 0;
+        try {
+            Recordset rs = session().db().query(statement(context));
             if (declared)
-                m_reader->read(rs, fill);
-            readRow(rs, fill);
-            m_model->endRow();
+                m_reader->resolve(m_table, rs, *m_model);
+            prepareRows(rs, context);
+            if (m_subtotals) {
+                QList<BreakLevel> levels;
+                for (const SubtotalLevel& l : m_table.levels)
+                    levels << BreakLevel{l.caption, true};
+                const QList<int> amountColumns = m_reader->amountColumns();
+                breaks.emplace(levels, int(amountColumns.size()), [this, amountColumns](const BreakEvent& e) {
+                    if (e.kind != BreakEvent::Kind::Close || !e.totalled)
+                        return;
+                    const int row = m_model->appendTotalRow(m_table.levels[e.level].caption + e.label);
+                    for (int i = 0; i < amountColumns.size(); ++i)
+                        m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
+                }, LevelBreaks::Medium::Grid);
+            }
+            while (rs.next()) {
+                if (watch.poll(rows))
+                    break;
+                if (breaks)
+                    breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
+                if (!m_model->beginRow()) {
+                    m_truncated = true;
+                    ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
+                    break;
+                }
+                if (declared)
+                    m_reader->read(rs, fill);
+                readRow(rs, fill);
+                m_model->endRow();
+                ++rows;
+            }
+        } catch (const DbError& e) {
+            if (!watch.stopped() || !Database::isInterrupted(e))
+                throw;
         }
+        m_stopped = watch.stopped();
         if (breaks)
             breaks->finish();
-        afterRows(context, fill);
+        // A stopped run shows its rows and their totals, and none of the
+        // steps or figures that speak for the whole selection.
+        if (!m_stopped)
+            afterRows(context, fill);
+        if (!m_stopped && definition().noMovementRow && m_model->dataRowCount() == 0)
+            appendNoMovementRow(*m_model);
         m_model->flush();
         m_totals = fill.totals();
         clearOutputs();
-        fillOutputs(context);
+        if (!m_stopped)
+            fillOutputs(context);
         fillTotalsGrid();
     } catch (const DbError& e) {
         // A run that failed half-way shows nothing as if it were complete.
@@ -630,7 +652,7 @@ bool QueryScreen::query()
     }
     capture(run);
     m_runTime = now;
-    ShowStatus(window(), RowsListedText(m_model->dataRowCount()));
+    ShowStatus(window(), m_stopped ? RunStoppedText(m_model->dataRowCount()) : RowsListedText(m_model->dataRowCount()));
     return true;
 }
 
@@ -642,6 +664,7 @@ void QueryScreen::clear()
     m_totals = QList<double>(definition().totals.size(), 0.0);
     m_truncated = false;
     m_subtotals = false;
+    m_stopped = false;
     clearOutputs();
 }
 

@@ -164,6 +164,10 @@ public:
     // True while the grid shows subtotal rows of the table's levels: a header
     // click then does not sort, and the grid's hint is the one without sorting.
     bool subtotalsShown() const { return m_subtotals; }
+    // True when the user stopped the last run with Esc: its rows so far stay
+    // on the grid with their totals (printable, exportable), without the
+    // steps after the rows and the figures; the status line says it stopped.
+    bool stopped() const { return m_stopped; }
     // True when the last run stopped at the grid's capacity.
     bool truncated() const { return m_truncated; }
 
@@ -269,6 +273,7 @@ private:
     QList<double> m_totals;
     bool m_truncated = false;
     bool m_subtotals = false;
+    bool m_stopped = false;
     QDateTime m_runTime;
 };
 
