@@ -14,7 +14,7 @@
 //   };
 // Widgets of its own go into panelLayout() and are registered with addField().
 #include "pickers/DialogConventions.h"
-#include "queries/FrameParams.h"
+#include "queries/ScreenDefinition.h"
 
 #include <QHash>
 #include <QString>

@@ -3,7 +3,7 @@
 // date bases of a side, the colours of open instalments by due date and
 // their legend under the grid. The frame itself knows none of them.
 #include "db/LedgerRules.h"
-#include "queries/FrameParams.h"
+#include "queries/ScreenDefinition.h"
 
 namespace fin {
 

@@ -1,6 +1,7 @@
 #include "queries/RunWatch.h"
 
 #include "db/Database.h"
+#include "queries/QueryScreen.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
 
@@ -25,9 +26,7 @@ QString RowsReadText(int rows)
 
 QString RunStoppedText(int rows)
 {
-    return QStringLiteral("Consulta interrompida - ")
-        + (rows == 1 ? QStringLiteral("1 linha listada")
-                     : FormatNumber(rows, QStringLiteral("#,###,###,##0")) + QStringLiteral(" linhas listadas"));
+    return QStringLiteral("Consulta interrompida - ") + RowsListedText(rows);
 }
 
 int RunWatch::setPollInterval(int milliseconds)

@@ -1,4 +1,4 @@
-#include "queries/FrameParams.h"
+#include "queries/ScreenDefinition.h"
 
 #include "db/Schema.h"
 #include "platform/MaskedEdit.h"
