@@ -657,23 +657,21 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     results->addStretch(1);
     if (!d.totals.isEmpty())
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));
-    for (const TotalDef& t : d.totals) {
-        results->addWidget(new QLabel(t.caption, this));
-        auto* label = new TotalLabel(t.mask, this);
-        label->setObjectName(t.field);
+    // A caption and the framed label of an amount, wide enough for its mask.
+    const auto amount = [this, results](const QString& caption, const QString& name, const QString& mask) {
+        results->addWidget(new QLabel(caption, this));
+        auto* label = new TotalLabel(mask, this);
+        label->setObjectName(name);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setFrameShape(QFrame::StyledPanel);
         results->addWidget(label);
-        m_totalLabels << label;
-    }
+        return label;
+    };
+    for (const TotalDef& t : d.totals)
+        m_totalLabels << amount(t.caption, t.field, t.mask);
     for (const PanelFigure& f : d.figures) {
-        results->addWidget(new QLabel(f.caption, this));
-        auto* label = new TotalLabel(f.mask, this);
-        label->setObjectName(f.field);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFrameShape(QFrame::StyledPanel);
+        QLabel* label = amount(f.caption, f.field, f.mask);
         label->installEventFilter(this);
-        results->addWidget(label);
         m_figureLabels.insert(f.field, label);
     }
     int at = 1;

@@ -39,24 +39,14 @@ class TestColumns : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
+    FrameFixture m_fx;
 
 private slots:
-    void initTestCase()
-    {
-        ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
-        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
-        PrintJob::setRecorderMode(true);
-    }
+    void initTestCase() { m_fx.start(); }
 
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
-    }
+    void init() { m_fx.fresh(); }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_fx.stop(); }
 
     void tableGivesSelectAndGrid()
     {
@@ -77,10 +67,10 @@ private slots:
 
     void rowsReadFromTheTable()
     {
-        addInstalment(*m_db, "U1", "DUP", "1001", day(-3), 100);
-        addInstalment(*m_db, "U1", "DUP", "1002", day(5), 10, "US$");
-        addInstalment(*m_db, "U2", "NF", "7", day(6), 7, "EUR");            // no rate: no amount, no total
-        addInstalment(*m_db, "U2", "NF", "8", day(-9), 30, "R$", day(-1)); // settled: no colour
+        addInstalment(m_fx.db(), "U1", "DUP", "1001", day(-3), 100);
+        addInstalment(m_fx.db(), "U1", "DUP", "1002", day(5), 10, "US$");
+        addInstalment(m_fx.db(), "U2", "NF", "7", day(6), 7, "EUR");            // no rate: no amount, no total
+        addInstalment(m_fx.db(), "U2", "NF", "8", day(-9), 30, "R$", day(-1)); // settled: no colour
         ExampleScreen s;
         MessageRecorder messages;
         QVERIFY(s.query());
@@ -123,10 +113,10 @@ private slots:
     {
         QFETCH(int, conversion);
         QFETCH(QList<double>, amounts);
-        addRate(*m_db, "US$", "20240131", 6);
-        addRate(*m_db, "US$", "20240205", 7);
-        addInstalment(*m_db, "U1", "DUP", "1", on(2024, 1, 15), 10, "US$");
-        addInstalment(*m_db, "U1", "DUP", "2", on(2024, 2, 10), 10, "US$");
+        addRate(m_fx.db(), "US$", "20240131", 6);
+        addRate(m_fx.db(), "US$", "20240205", 7);
+        addInstalment(m_fx.db(), "U1", "DUP", "1", on(2024, 1, 15), 10, "US$");
+        addInstalment(m_fx.db(), "U1", "DUP", "2", on(2024, 2, 10), 10, "US$");
         ScreenDefinition d = exampleDefinition();
         d.columns.conversion = ConversionDate(conversion);
         d.columns.conversionField = QStringLiteral("Vencimento");

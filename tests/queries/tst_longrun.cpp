@@ -69,22 +69,20 @@ class TestLongRun : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
+    FrameFixture m_fx;
     int m_interval = 100;
 
 private slots:
-    void initTestCase() { ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini"))); }
+    void initTestCase() { m_fx.start(); }
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
+        m_fx.fresh();
         m_interval = RunWatch::setPollInterval(0);
     }
     void cleanup()
     {
         RunWatch::setPollInterval(m_interval);
-        m_db.reset();
+        m_fx.stop();
     }
 
     void escStopsTheRowLoop()

@@ -125,24 +125,17 @@ class TestOutputs : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
+    FrameFixture m_fx;
 
 private slots:
-    void initTestCase()
-    {
-        ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
-        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
-        PrintJob::setRecorderMode(true);
-    }
+    void initTestCase() { m_fx.start(); }
 
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
+        m_fx.fresh();
         int n = 0;
         auto add = [&](const char* partner, int dueIn, double value, const char* currency, bool settled = false) {
-            addFor(*m_db, partner, QString::number(++n), dueIn, value, currency, settled);
+            addFor(m_fx.db(), partner, QString::number(++n), dueIn, value, currency, settled);
         };
         add("00001", -10, 100.10, "R$");
         add("00001", 3, 20.25, "R$");
@@ -153,7 +146,7 @@ private slots:
         add("00003", 8, 11, "EUR");         // no rate: no amount anywhere
     }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_fx.stop(); }
 
     void drillRowsAddUpToTheFigure()
     {

@@ -63,26 +63,12 @@ class TestPanel : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
-
-    template <class T>
-    static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no child %s", qPrintable(name));
-        return c;
-    }
+    FrameFixture m_fx;
 
 private slots:
-    void initTestCase() { ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini"))); }
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+    void initTestCase() { m_fx.start(); }
+    void init() { m_fx.fresh(); }
+    void cleanup() { m_fx.stop(); }
 
     void tickRules_data()
     {

@@ -71,21 +71,19 @@ class TestRunSteps : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
+    FrameFixture m_fx;
 
 private slots:
-    void initTestCase() { ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini"))); }
+    void initTestCase() { m_fx.start(); }
 
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
-        addInstalment(*m_db, "U1", "DUP", "1", QDateTime::currentDateTime().addDays(3), 10);
-        addInstalment(*m_db, "U2", "DUP", "2", QDateTime::currentDateTime().addDays(4), 20);
+        m_fx.fresh();
+        addInstalment(m_fx.db(), "U1", "DUP", "1", QDateTime::currentDateTime().addDays(3), 10);
+        addInstalment(m_fx.db(), "U2", "DUP", "2", QDateTime::currentDateTime().addDays(4), 20);
     }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_fx.stop(); }
 
     void stepsAroundTheRows()
     {
@@ -117,12 +115,12 @@ private slots:
         ViewScreen s;
         MessageRecorder messages;
         // The statement fails: the view made before it is dropped.
-        m_db->db().execute(QStringLiteral("ALTER TABLE DOCUMENTOR RENAME TO DOCUMENTOR_X"));
+        m_fx.db().db().execute(QStringLiteral("ALTER TABLE DOCUMENTOR RENAME TO DOCUMENTOR_X"));
         QVERIFY(!s.query());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(views(), 0);
         QCOMPARE(s.model().rowCount(), 0);
-        m_db->db().execute(QStringLiteral("ALTER TABLE DOCUMENTOR_X RENAME TO DOCUMENTOR"));
+        m_fx.db().db().execute(QStringLiteral("ALTER TABLE DOCUMENTOR_X RENAME TO DOCUMENTOR"));
 
         // The step before the rows fails after opening the view.
         s.failBefore = true;

@@ -52,24 +52,22 @@ class TestSubtotals : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TempDatabase> m_db;
+    FrameFixture m_fx;
 
 private slots:
-    void initTestCase() { ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini"))); }
+    void initTestCase() { m_fx.start(); }
 
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        addCurrencies(*m_db);
+        m_fx.fresh();
         const QDateTime due = QDateTime::currentDateTime().addDays(2);
-        addInstalment(*m_db, "U1", "DUP", "1", due, 10);
-        addInstalment(*m_db, "U1", "DUP", "2", due, 2, "US$");
-        addInstalment(*m_db, "U1", "NF", "3", due, 5, "EUR");   // no rate: listed, added to nothing
-        addInstalment(*m_db, "U2", "NF", "4", due, 7);
+        addInstalment(m_fx.db(), "U1", "DUP", "1", due, 10);
+        addInstalment(m_fx.db(), "U1", "DUP", "2", due, 2, "US$");
+        addInstalment(m_fx.db(), "U1", "NF", "3", due, 5, "EUR");   // no rate: listed, added to nothing
+        addInstalment(m_fx.db(), "U2", "NF", "4", due, 7);
     }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_fx.stop(); }
 
     void levelsCloseDeepestFirst()
     {

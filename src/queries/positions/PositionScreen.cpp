@@ -40,30 +40,44 @@ QueryContext PositionScreen::contextFor(const ScreenParams& params, const Dialec
     return QueryContext{definition(), params, dialect, serverNow, params.code(QStringLiteral("txtMoeda"))};
 }
 
+PositionScreen::RunShape PositionScreen::shape(const QueryContext& c) const
+{
+    const LedgerSide& L = m_side.ledger();
+    RunShape r;
+    r.detail = detailMode(c.params);
+    r.I = L.instalmentTable;
+    r.D = L.documentTable;
+    r.A = L.allocationTable;
+    // The row's dates: payables in detail mode read the allocation lines' copies.
+    r.dates = r.detail && m_side.detailDatesFromAllocation ? r.A : r.I;
+    const LedgerRules dayRules(L, c.dialect, r.dates);
+    r.which = settlement(c.params);
+    r.days = r.which == Settlement::Open      ? dayRules.daysLate()
+             : r.which == Settlement::Settled ? dayRules.daysSettledLate()
+                                              : dayRules.daysLateOrEarly();
+    r.basis = basisIndex(c.params);
+    r.issueColumn = r.basis == Planned   ? r.I + QStringLiteral(".Programada")
+                    : r.basis == Arrival ? r.D + QStringLiteral(".Chegada")
+                                         : r.dates + QStringLiteral(".Emissao");
+    return r;
+}
+
 QString PositionScreen::statement(const QueryContext& c) const
 {
+    const RunShape r = shape(c);
     const LedgerSide& L = m_side.ledger();
     const Dialect& d = c.dialect;
     const ScreenParams& p = c.params;
     const ScreenDefinition& def = definition();
-    const bool detail = detailMode(p);
-    const QString I = L.instalmentTable, D = L.documentTable, A = L.allocationTable;
-    // The row's dates: payables in detail mode read the allocation lines' copies.
-    const QString dates = detail && m_side.detailDatesFromAllocation ? A : I;
+    const bool detail = r.detail;
+    const QString &I = r.I, &D = r.D, &A = r.A, &dates = r.dates, &days = r.days, &issueColumn = r.issueColumn;
     const LedgerRules rules(L, d);
-    const LedgerRules dayRules(L, d, dates);
-    const Settlement which = settlement(p);
-    const QString days = which == Settlement::Open      ? dayRules.daysLate()
-                         : which == Settlement::Settled ? dayRules.daysSettledLate()
-                                                        : dayRules.daysLateOrEarly();
-    const int basis = basisIndex(p);
-    const QString basisColumn = basis == Planned   ? I + QStringLiteral(".Programada")
-                                : basis == Arrival ? D + QStringLiteral(".Chegada")
-                                : basis == Issue   ? dates + QStringLiteral(".Emissao")
-                                : basis == Due     ? dates + QStringLiteral(".Vencimento")
-                                                   : dates + QStringLiteral(".Recebimento");
-    const QString issueColumn = basis == Planned || basis == Arrival ? basisColumn : dates + QStringLiteral(".Emissao");
-    const QString keys = detail ? A : I;
+    const Settlement which = r.which;
+    const int basis = r.basis;
+    const QString basisColumn = basis == Planned || basis == Arrival ? issueColumn
+                                : basis == Issue                     ? dates + QStringLiteral(".Emissao")
+                                : basis == Due                       ? dates + QStringLiteral(".Vencimento")
+                                                                     : dates + QStringLiteral(".Recebimento");
     const QStringList bank = bankColumns(L, bankOption(m_side, p));
     const QStringList bothBanks = bankColumns(L, 0) + bankColumns(L, 1);
 
@@ -136,23 +150,13 @@ QString PositionScreen::statement(const QueryContext& c) const
 // currency and unconverted amounts kept with it.
 ColumnTable PositionScreen::columnTable(const QueryContext& c) const
 {
+    const RunShape r = shape(c);
     const LedgerSide& L = m_side.ledger();
-    const Dialect& d = c.dialect;
     const ScreenParams& p = c.params;
-    const bool detail = detailMode(p);
-    const QString I = L.instalmentTable, D = L.documentTable, A = L.allocationTable;
-    // The row's dates: payables in detail mode read the allocation lines' copies.
-    const QString dates = detail && m_side.detailDatesFromAllocation ? A : I;
-    const LedgerRules rules(L, d);
-    const LedgerRules dayRules(L, d, dates);
-    const Settlement which = settlement(p);
-    const QString days = which == Settlement::Open      ? dayRules.daysLate()
-                         : which == Settlement::Settled ? dayRules.daysSettledLate()
-                                                        : dayRules.daysLateOrEarly();
-    const int basis = basisIndex(p);
-    const QString issueColumn = basis == Planned   ? I + QStringLiteral(".Programada")
-                                : basis == Arrival ? D + QStringLiteral(".Chegada")
-                                                   : dates + QStringLiteral(".Emissao");
+    const bool detail = r.detail;
+    const QString &I = r.I, &D = r.D, &A = r.A, &dates = r.dates, &days = r.days, &issueColumn = r.issueColumn;
+    const LedgerRules rules(L, c.dialect);
+    const int basis = r.basis;
     const QString keys = detail ? A : I;
     const int bankChoice = bankOption(m_side, p);
     const QStringList bank = bankColumns(L, bankChoice);

@@ -67,6 +67,17 @@ protected:
     bool printBody(PrintContext& context) override;
 
 private:
+    // What a run's columns and statement both derive from its parameters.
+    struct RunShape {
+        bool detail = false;
+        QString I, D, A;          // instalment, document and allocation tables
+        QString dates;            // the table the row's dates come from
+        QString days;             // days late (or early) by the settlement chosen
+        QString issueColumn;      // the first date column: issue, planned or arrival
+        Settlement which = Settlement::Open;
+        int basis = 0;
+    };
+    RunShape shape(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
     void printFollowUp(int row, PrintContext& context);
