@@ -68,11 +68,29 @@ bool RunWatch::look()
 
 bool RunWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc anywhere stops the run (a message box shown meanwhile keeps its own).
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && !(qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget())) {
-        m_stop = true;
+    // A message box shown meanwhile keeps its own keys and clicks.
+    const bool modal = qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (modal)
+            break;
+        // Esc anywhere stops the run.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            m_stop = true;
         return true;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+        // Nothing else is started meanwhile: no sorting of the grid being
+        // filled, no statement on the connection that is running one.
+        if (!modal)
+            return true;
+        break;
+    default:
+        break;
     }
     // The window cannot close while its row loop is on the stack.
     if (event->type() == QEvent::Close && watched->isWidgetType() && m_window) {

@@ -3,7 +3,9 @@
 // read, the window repaints, its status line shows the rows read so far (at
 // most every 100 ms) and Esc stops the run. On the embedded engine the engine
 // itself asks between its steps, so Esc also works before the first row; on
-// ODBC the row loop asks between rows.
+// ODBC the row loop asks between rows. Other input waits for the run's end (a
+// message box shown meanwhile takes its own), so nothing else starts on the
+// grid being filled or on the connection.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
