@@ -39,12 +39,19 @@ class TableReader {
     static QUtf8StringView chopped(QUtf8StringView text) { return tablereader::chopped(text); }
 
 public:
+    // What one cell does, decided once per run: shown or kept with the row.
+    enum class Op : quint8 { Text, HiddenText, Joined, Date, Number, HiddenNumber, Amount, HiddenAmount, Raw, HiddenRaw };
     struct Cell {
+        Op op = Op::Text;
         ColumnRead read = ColumnRead::Text;
         int field = -1, field2 = -1;
-        int column = -1, hiddenKey = -1;
+        int target = -1;          // the grid column, or the hidden key
+        int column = -1;          // the grid column; -1 for a hidden value
         int total = -1;
-        int openField = -1;
+    };
+    // A row colour by a date, applied after the cells.
+    struct Color {
+        int dateField = -1, openField = -1;
         QColor before, from;
     };
 
@@ -52,6 +59,7 @@ public:
     void resolve(const ColumnTable& table, const Recordset& rs, GridModel& model)
     {
         m_cells.clear();
+        m_colors.clear();
         m_cells.reserve(size_t(table.columns.size()));
         int shown = 0;
         for (const ScreenColumn& c : table.columns) {
@@ -61,15 +69,22 @@ public:
             if (c.read == ColumnRead::Joined)
                 cell.field2 = RowFill::field(rs, c.joinField);
             if (c.hidden)
-                cell.hiddenKey = model.hiddenKey(c.title);
+                cell.target = model.hiddenKey(c.title);
             else
-                cell.column = shown++;
+                cell.target = cell.column = shown++;
             cell.total = c.total;
-            if (c.color.kind == ColorRule::Kind::ByDate) {
-                cell.openField = RowFill::field(rs, c.color.openField);
-                cell.before = c.color.before;
-                cell.from = c.color.from;
+            const bool h = c.hidden;
+            switch (c.read) {
+            case ColumnRead::Text: cell.op = h ? Op::HiddenText : Op::Text; break;
+            case ColumnRead::Joined: cell.op = Op::Joined; break;
+            case ColumnRead::Date: cell.op = Op::Date; break;
+            case ColumnRead::Integer:
+            case ColumnRead::Number: cell.op = h ? Op::HiddenNumber : Op::Number; break;
+            case ColumnRead::Amount: cell.op = h ? Op::HiddenAmount : Op::Amount; break;
+            case ColumnRead::RawAmount: cell.op = h ? Op::HiddenRaw : Op::Raw; break;
             }
+            if (c.color.kind == ColorRule::Kind::ByDate)
+                m_colors.push_back({cell.field, RowFill::field(rs, c.color.openField), c.color.before, c.color.from});
             m_cells.push_back(cell);
         }
         m_currencyField = table.currencyField.isEmpty() ? -1 : RowFill::field(rs, table.currencyField);
@@ -84,7 +99,7 @@ public:
             m_levelFields.push_back(RowFill::field(rs, level.field));
         m_amountCells.clear();
         for (size_t i = 0; i < m_cells.size(); ++i)
-            if (m_cells[i].read == ColumnRead::Amount && m_cells[i].total >= 0 && m_cells[i].column >= 0)
+            if (m_cells[i].op == Op::Amount && m_cells[i].total >= 0)
                 m_amountCells.push_back(int(i));
         m_amounts = QList<std::optional<double>>(qsizetype(m_amountCells.size()));
     }
@@ -127,49 +142,51 @@ public:
         readCurrency(rs);
         const QDate day = conversionDay(rs);
         for (const Cell& c : m_cells) {
-            switch (c.read) {
-            case ColumnRead::Text:
-                if (c.hiddenKey >= 0)
-                    m.setHiddenUtf8(c.hiddenKey, chopped(rs.utf8(c.field)));
-                else
-                    m.setTextUtf8(c.column, chopped(rs.utf8(c.field)));
+            switch (c.op) {
+            case Op::Text:
+                m.setTextUtf8(c.target, chopped(rs.utf8(c.field)));
                 break;
-            case ColumnRead::Joined:
-                joined(m, c.column, rs.utf8(c.field), rs.utf8(c.field2));
+            case Op::HiddenText:
+                m.setHiddenUtf8(c.target, chopped(rs.utf8(c.field)));
                 break;
-            case ColumnRead::Date:
-                fill.setDate(c.column, rs, c.field);
+            case Op::Joined:
+                joined(m, c.target, rs.utf8(c.field), rs.utf8(c.field2));
                 break;
-            case ColumnRead::Integer:
-            case ColumnRead::Number:
-                if (!rs.isNull(c.field)) {
-                    if (c.hiddenKey >= 0)
-                        m.setHiddenNumber(c.hiddenKey, rs.number(c.field));
-                    else
-                        m.setNumber(c.column, rs.number(c.field));
-                }
+            case Op::Date:
+                fill.setDate(c.target, rs, c.field);
                 break;
-            case ColumnRead::Amount: {
+            case Op::Number:
+                if (!rs.isNull(c.field))
+                    m.setNumber(c.target, rs.number(c.field));
+                break;
+            case Op::HiddenNumber:
+                if (!rs.isNull(c.field))
+                    m.setHiddenNumber(c.target, rs.number(c.field));
+                break;
+            case Op::Amount: {
                 const std::optional<double> amount = converted(rs, fill, c, day);
-                if (c.hiddenKey >= 0) {
-                    if (amount)
-                        m.setHiddenNumber(c.hiddenKey, *amount);
-                } else {
-                    fill.setAmount(c.column, amount);
-                }
+                fill.setAmount(c.target, amount);
                 fill.add(c.total, amount);
                 break;
             }
-            case ColumnRead::RawAmount:
-                if (c.hiddenKey >= 0)
-                    m.setHiddenNumber(c.hiddenKey, roundCents(rs.number(c.field)));
-                else
-                    m.setNumber(c.column, roundCents(rs.number(c.field)));
+            case Op::HiddenAmount: {
+                const std::optional<double> amount = converted(rs, fill, c, day);
+                if (amount)
+                    m.setHiddenNumber(c.target, *amount);
+                fill.add(c.total, amount);
                 break;
             }
-            if (c.openField >= 0 && rs.isNull(c.openField))
-                fill.colorByDate(rs, c.field, c.before, c.from);
+            case Op::Raw:
+                m.setNumber(c.target, roundCents(rs.number(c.field)));
+                break;
+            case Op::HiddenRaw:
+                m.setHiddenNumber(c.target, roundCents(rs.number(c.field)));
+                break;
+            }
         }
+        for (const Color& c : m_colors)
+            if (rs.isNull(c.openField))
+                fill.colorByDate(rs, c.dateField, c.before, c.from);
     }
 
 private:
@@ -220,6 +237,7 @@ private:
     }
 
     std::vector<Cell> m_cells;
+    std::vector<Color> m_colors;
     int m_currencyField = -1;
     int m_conversionField = -1;
     ConversionDate m_conversion = ConversionDate::Query;
