@@ -757,6 +757,7 @@ QVariant odbcSqliteBind(const QVariant& v)
 } // namespace
 
 struct Database::Impl {
+    std::function<bool()> progress;   // the embedded engine's progress handler asks it
     QString connectionString;
     QString name;
     Engine engine = Engine::Embedded;
@@ -945,6 +946,42 @@ int Database::execute(const QString& sql, const QVariantList& binds)
     QSqlQuery q(d->db);
     d->run(q, sql, binds);
     return std::max(0, q.numRowsAffected());
+}
+
+namespace {
+
+int askProgress(void* context)
+{
+    const auto* callback = static_cast<const std::function<bool()>*>(context);
+    return (*callback)() ? 1 : 0;
+}
+
+// Engine steps between two calls of the progress callback: often enough that
+// Esc answers at once, rare enough to cost nothing measurable.
+constexpr int kProgressSteps = 20000;
+
+} // namespace
+
+void Database::setProgressCallback(std::function<bool()> callback)
+{
+    d->progress = std::move(callback);
+    if (!d->embedded.handle)
+        return;
+    if (d->progress)
+        sqlite3_progress_handler(d->embedded.handle, kProgressSteps, askProgress, &d->progress);
+    else
+        sqlite3_progress_handler(d->embedded.handle, 0, nullptr, nullptr);
+}
+
+void Database::interrupt()
+{
+    if (d->embedded.handle)
+        sqlite3_interrupt(d->embedded.handle);
+}
+
+bool Database::isInterrupted(const DbError& error)
+{
+    return error.info().source == QStringLiteral("SQLite") && (error.info().number & 0xFF) == SQLITE_INTERRUPT;
 }
 
 void Database::beginTrans()

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUtf8StringView>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -119,6 +120,17 @@ public:
     Recordset query(const QString& sql, const QVariantList& binds = {});
     // Runs a statement that returns no rows; gives the number of rows affected.
     int execute(const QString& sql, const QVariantList& binds = {});
+
+    // Long statements. On the embedded engine `callback` is asked about every
+    // few thousand engine steps while a statement runs, also before its first
+    // row; true from it interrupts the statement, which then fails with an
+    // error isInterrupted() recognises. An empty callback removes it. ODBC
+    // connections install nothing: their callers look between rows.
+    void setProgressCallback(std::function<bool()> callback);
+    // Interrupts the statement running on the embedded engine (a no-op elsewhere).
+    void interrupt();
+    // Whether the error is that of an interrupted statement.
+    static bool isInterrupted(const DbError& error);
 
     void beginTrans();
     void commitTrans();

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -206,7 +207,9 @@ void ScreenView::buildPanel()
         QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
         m_rangeOf.insert(lower, r.stem);
         m_rangeOf.insert(upper, r.stem);
-        m_panel->addWidget(new QLabel(r.caption, this), row, 0);
+        auto* caption = new QLabel(r.caption, this);
+        m_rangeLabels.insert(r.stem, caption);
+        m_panel->addWidget(caption, row, 0);
         m_panel->addWidget(lower, row, 1);
         m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
         m_panel->addWidget(upper, row, 3);
@@ -258,6 +261,15 @@ void ScreenView::buildPanel()
         put(upper, p.upperField, {});
         ++row;
     }
+    for (const DateParam& date : d.dates) {
+        auto* edit = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+        edit->setObjectName(date.field);
+        edit->fitToContent();
+        m_panel->addWidget(new QLabel(date.caption, this), row, 0);
+        m_panel->addWidget(edit, row, 1);
+        put(edit, date.field, date.hint);
+        ++row;
+    }
     for (const OptionGroup& g : d.options) {
         auto* box = new QGroupBox(g.frameCaption, this);
         auto* layout = new QGridLayout(box);
@@ -269,6 +281,13 @@ void ScreenView::buildPanel()
             addToOptionGrid(layout, option, i);
             put(option, option->objectName(), g.hint);
         }
+        // Pairs enabled by, or worded after, this group follow it at once.
+        connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {
+            if (!on)
+                return;
+            m_logic->params().setOption(name, id);
+            refreshLabels();
+        });
         m_side->addWidget(box);
     }
     for (const CheckGroup& g : d.checks) {
@@ -286,6 +305,8 @@ void ScreenView::buildPanel()
             box->setObjectName(indexed(g.name, i));
             addToOptionGrid(layout, box, i);
             put(box, box->objectName(), g.hint);
+            if (g.pick != CheckGroup::Pick::Any)
+                connect(box, &QCheckBox::clicked, this, [this, name = g.name, i](bool on) { tick(name, i, on); });
         }
         m_side->addWidget(frame);
     }
@@ -362,6 +383,8 @@ ScreenParams ScreenView::fieldValues() const
     }
     for (const TextParam& t : d.texts)
         text(t.field);
+    for (const DateParam& date : d.dates)
+        text(date.field);
     for (QWidget* w : m_ownParams) {
         if (auto* b = qobject_cast<QCheckBox*>(w))
             p.setChecked(w->objectName(), 0, b->isChecked());
@@ -408,6 +431,8 @@ void ScreenView::writeFields()
     }
     for (const TextParam& t : d.texts)
         text(t.field);
+    for (const DateParam& date : d.dates)
+        text(date.field);
     for (QWidget* w : m_ownParams) {
         if (auto* b = qobject_cast<QCheckBox*>(w))
             b->setChecked(p.checked(w->objectName()));
@@ -421,6 +446,34 @@ void ScreenView::refreshLabels()
 {
     if (m_basisLabel)
         m_basisLabel->setText(m_logic->basisCaption());
+    const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams& p = m_logic->params();
+    for (const RangePair& r : d.ranges) {
+        const bool active = RangeActive(d, p, r.stem);
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (QWidget* w = field(name))
+                w->setEnabled(active);
+        if (QLabel* caption = m_rangeLabels.value(r.stem)) {
+            caption->setEnabled(active);
+            caption->setText(RangeShown(d, p, r.stem).caption);
+        }
+    }
+}
+
+// A box of a group with a Pick rule: the rule decides, the boxes show its answer.
+void ScreenView::tick(const QString& group, int index, bool on)
+{
+    const CheckGroup* g = m_logic->definition().check(group);
+    if (!g)
+        return;
+    ScreenParams& p = m_logic->params();
+    for (int i = 0; i < g->captions.size(); ++i)
+        if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
+            p.setChecked(group, i, i == index ? !on : b->isChecked());
+    TickCheck(*g, p, index, on);
+    for (int i = 0; i < g->captions.size(); ++i)
+        if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
+            b->setChecked(p.checked(group, i));
 }
 
 QString ScreenView::hintFor(QWidget* widget) const
@@ -432,6 +485,13 @@ QString ScreenView::hintFor(QWidget* widget) const
             return hints::lowerDate(caption);
         if (widget == field(d.period->upperField))
             return hints::upperDate(caption);
+    }
+    if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
+        const RangePair* r = d.range(stem);
+        if (r && !r->followsOption.isEmpty()) {
+            const RangePair::Variant v = RangeShown(d, m_logic->params(), stem);
+            return widget->objectName() == r->lowerField ? v.lowerHint : v.upperHint;
+        }
     }
     return m_hints.value(widget);
 }
@@ -451,7 +511,8 @@ bool ScreenView::handleKey(int key)
         ShowHelp(m_logic->definition().formName);
         return true;
     case Qt::Key_F2:
-        F2Lookup(this);
+        if (QWidget* focused = focusWidget(); !focused || m_logic->definition().lookupAllowed(focused->objectName()))
+            F2Lookup(this);
         return true;
     case Qt::Key_F3:
         return F3Lookup(this);
@@ -593,22 +654,43 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(box);
         results->addWidget(new QLabel(text, this));
     };
-    swatch(rowcolor::Overdue, QStringLiteral("Parcelas Vencidas"));
-    swatch(rowcolor::NotDue, QStringLiteral("Parcelas a Vencer"));
+    for (const auto& [colour, text] : d.legend)
+        swatch(colour, text);
     results->addStretch(1);
     if (!d.totals.isEmpty())
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));
-    for (const TotalDef& t : d.totals) {
-        results->addWidget(new QLabel(t.caption, this));
-        auto* label = new TotalLabel(t.mask, this);
-        label->setObjectName(t.field);
+    // A caption and the framed label of an amount, wide enough for its mask.
+    const auto amount = [this, results](const QString& caption, const QString& name, const QString& mask) {
+        results->addWidget(new QLabel(caption, this));
+        auto* label = new TotalLabel(mask, this);
+        label->setObjectName(name);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setFrameShape(QFrame::StyledPanel);
         results->addWidget(label);
-        m_totalLabels << label;
+        return label;
+    };
+    for (const TotalDef& t : d.totals)
+        m_totalLabels << amount(t.caption, t.field, t.mask);
+    for (const PanelFigure& f : d.figures) {
+        QLabel* label = amount(f.caption, f.field, f.mask);
+        label->installEventFilter(this);
+        m_figureLabels.insert(f.field, label);
     }
-    mainLayout()->insertWidget(1, m_grid, 1);
-    mainLayout()->insertLayout(2, results);
+    int at = 1;
+    mainLayout()->insertWidget(at++, m_grid, 1);
+    if (d.totalsGrid) {
+        buildTotalsGrid();
+        mainLayout()->insertWidget(at++, m_totalsGrid);
+    }
+    for (const NamedGrid& g : d.grids) {
+        auto* grid = new Grid(this);
+        grid->setObjectName(g.name);
+        q.useNamedGrid(g.name, grid->gridModel());
+        connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+        m_namedGrids.insert(g.name, grid);
+        mainLayout()->insertWidget(at++, grid, 1);
+    }
+    mainLayout()->insertLayout(at, results);
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
@@ -620,7 +702,8 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
             this, &ScreenView::clearScreen);
     connect(addButton(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), hints::Close), &QPushButton::clicked, this,
             &ScreenView::closeWindow);
-    connect(m_grid, &Grid::rowDoubleClicked, this, [this](int row) { queryLogic().drillDown(row); });
+    connect(m_grid, &Grid::rowDoubleClicked, this,
+            [this](int row) { queryLogic().drillDown(row, m_grid->currentIndex().column()); });
     connect(m_grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
     InitGrid(this);
     refreshLabels();
@@ -639,6 +722,46 @@ void QueryScreenView::runQuery()
     refreshLabels();
 }
 
+void QueryScreenView::refreshSorting()
+{
+    // Subtotal rows stand between the rows they close: sorting would scatter them.
+    const bool subtotals = queryLogic().subtotalsShown();
+    m_grid->horizontalHeader()->setSectionsClickable(!subtotals);
+    const ScreenDefinition& d = queryLogic().definition();
+    m_hints.insert(m_grid, subtotals ? d.gridHintUnsorted : d.gridHint);
+}
+
+// grdConsultaT: one row high, no header of its own, its columns as wide as the
+// result grid's and scrolled with it; F2 copies from it as from the result grid.
+void QueryScreenView::buildTotalsGrid()
+{
+    m_totalsGrid = new Grid(this);
+    m_totalsGrid->setObjectName(QString::fromLatin1(kTotalsGridName));
+    queryLogic().useTotalsModel(m_totalsGrid->gridModel());
+    m_totalsGrid->horizontalHeader()->hide();
+    m_totalsGrid->verticalHeader()->setVisible(m_grid->verticalHeader()->isVisible());
+    m_totalsGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totalsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totalsGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_totalsGrid->setFixedHeight(m_totalsGrid->verticalHeader()->defaultSectionSize() + 2 * m_totalsGrid->frameWidth());
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_totalsGrid,
+            [this](int column, int, int width) { m_totalsGrid->setColumnWidth(column, width); });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_totalsGrid->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_totalsGrid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+}
+
+bool QueryScreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
+            if (it.value() == watched) {
+                queryLogic().figureDrillDown(it.key());
+                return true;
+            }
+    return ScreenView::eventFilter(watched, event);
+}
+
 void QueryScreenView::exportGrid()
 {
     queryLogic().exportGrid();
@@ -649,6 +772,12 @@ void QueryScreenView::refreshLabels()
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
         m_totalLabels[i]->setText(queryLogic().totalText(i));
+    for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
+        it.value()->setText(queryLogic().figureText(it.key()));
+    if (m_totalsGrid)
+        for (int c = 0; c < m_grid->gridModel()->columnCount(); ++c)
+            m_totalsGrid->setColumnWidth(c, m_grid->columnWidth(c));
+    refreshSorting();
 }
 
 } // namespace fin

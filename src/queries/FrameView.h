@@ -14,7 +14,7 @@
 //   };
 // Widgets of its own go into panelLayout() and are registered with addField().
 #include "pickers/DialogConventions.h"
-#include "queries/FrameParams.h"
+#include "queries/ScreenDefinition.h"
 
 #include <QHash>
 #include <QString>
@@ -85,6 +85,7 @@ private:
     void buildPanel();
     void watch(QWidget* widget);
     void checkOnLeave(QWidget* widget);
+    void tick(const QString& group, int index, bool on);
     void closeWindow();
 
     std::unique_ptr<ScreenLogic> m_logic;
@@ -97,6 +98,7 @@ private:
     QHash<QString, QWidget*> m_fields;
     QHash<QWidget*, QString> m_hints;
     QHash<QWidget*, QString> m_rangeOf;   // a range field: its pair's stem
+    QHash<QString, QLabel*> m_rangeLabels; // a pair's caption, by stem
     QWidget* m_firstField = nullptr;      // where the window opens
     QList<QWidget*> m_ownParams;
     bool m_activated = false;
@@ -113,6 +115,11 @@ public:
     QueryScreen& queryLogic() const;
     Grid* grid() const { return m_grid; }
     QLabel* totalLabel(int index) const { return m_totalLabels.value(index); }
+    // grdConsultaT when the screen declares a totals grid; nullptr otherwise.
+    Grid* totalsGrid() const { return m_totalsGrid; }
+    // The grid widget of a named grid; the label of a figure.
+    Grid* namedGrid(const QString& name) const { return m_namedGrids.value(name); }
+    QLabel* figureLabel(const QString& field) const { return m_figureLabels.value(field); }
 
     // The button handlers.
     void runQuery();
@@ -121,9 +128,17 @@ public:
 protected:
     void refreshLabels() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildTotalsGrid();
+    void refreshSorting();
+
     Grid* m_grid;
+    Grid* m_totalsGrid = nullptr;
     QList<QLabel*> m_totalLabels;
+    QHash<QString, Grid*> m_namedGrids;
+    QHash<QString, QLabel*> m_figureLabels;
 };
 
 } // namespace fin

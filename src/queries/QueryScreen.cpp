@@ -1,16 +1,23 @@
 #include "queries/QueryScreen.h"
 
+#include "db/Schema.h"
 #include "pickers/DialogConventions.h"
 #include "pickers/PickerDialog.h"
 #include "platform/Grid.h"
+#include "platform/GridRows.h"
 #include "platform/Messages.h"
+#include "queries/LevelBreaks.h"
+#include "queries/RunWatch.h"
+#include "queries/TableReader.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
 #include "services/ModMoeda.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 
-#include <cmath>
+#include <QCoreApplication>
+
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -48,86 +55,186 @@ QString QueryContext::serverDay() const
     return FormatDate(serverNow.date(), QStringLiteral("YYYYMMDD"));
 }
 
-// ---- conversion -----------------------------------------------------------------------
-
-AmountConverter::AmountConverter(const QString& currency, const QDate& day)
-    : m_currency(currency), m_day(FormatDate(day, QStringLiteral("YYYYMMDD")))
-{
-}
-
-std::optional<double> AmountConverter::factor(const QString& source)
-{
-    if (source == m_lastSource && !m_lastSource.isNull())
-        return m_lastFactor;
-    auto it = m_factors.constFind(source);
-    if (it == m_factors.constEnd())
-        it = m_factors.insert(source, ConversionFactor(source, m_currency, m_day));
-    m_lastSource = source;
-    m_lastFactor = *it;
-    return m_lastFactor;
-}
-
-std::optional<double> AmountConverter::convert(double amount, const QString& sourceCurrency)
-{
-    const std::optional<double> f = factor(sourceCurrency);
-    if (!f)
-        return std::nullopt;
-    return roundCents(*f == 1.0 ? amount : amount * *f);
-}
-
-// ---- row loop --------------------------------------------------------------------------
-
-RowFill::RowFill(GridModel& model, const QString& currency, const QDate& serverDate, int totals)
-    : m_model(model), m_converter(currency, serverDate), m_serverDate(serverDate),
-      m_todaySerial(toDaySerial(serverDate)), m_totals(totals, 0.0)
-{
-}
-
-int RowFill::field(const Recordset& rs, const QString& alias)
-{
-    const int i = rs.fieldIndex(alias);
-    if (i < 0)
-        throw DbError(ErrorInfo{-1, QStringLiteral("Campo não encontrado: ") + alias, QStringLiteral("QueryScreen")});
-    return i;
-}
-
-void RowFill::add(int total, std::optional<double> amount)
-{
-    if (amount && total >= 0 && total < m_totals.size())
-        m_totals[total] += *amount;
-}
-
-void RowFill::setDate(int column, const Recordset& rs, int field)
-{
-    if (const std::optional<double> serial = rs.daySerial(field))
-        m_model.setDateSerial(column, *serial);
-}
-
-void RowFill::setAmount(int column, std::optional<double> amount)
-{
-    if (amount)
-        m_model.setNumber(column, *amount);
-}
-
-void RowFill::colorOpen(const Recordset& rs, int dueField)
-{
-    if (const std::optional<double> due = rs.daySerial(dueField))
-        m_model.setRowColor(std::floor(*due) < m_todaySerial ? rowcolor::Overdue : rowcolor::NotDue);
-}
-
 // ---- the screen ---------------------------------------------------------------------------
 
 QueryScreen::QueryScreen(ScreenDefinition definition)
-    : ScreenLogic(std::move(definition)), m_own(std::make_unique<GridModel>()), m_model(m_own.get()),
+    : ScreenLogic(std::move(definition)), m_reader(std::make_unique<TableReader>()),
+      m_own(std::make_unique<GridModel>()), m_model(m_own.get()), m_ownTotals(std::make_unique<GridModel>()),
+      m_totalsModel(m_ownTotals.get()),
       m_totals(this->definition().totals.size(), 0.0)
 {
 }
 
-QueryScreen::~QueryScreen() = default;
+QueryScreen::~QueryScreen()
+{
+    // A view or table a run left open goes with the window.
+    try {
+        closeRun();
+    } catch (...) {
+    }
+}
+
+void QueryScreen::onRunClose(std::function<void()> step)
+{
+    m_closeSteps << std::move(step);
+    if (!m_exitWatch && QCoreApplication::instance()) {
+        m_exitWatch = std::make_unique<QObject>();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_exitWatch.get(), [this] {
+            try {
+                closeRun();
+            } catch (...) {
+            }
+        });
+    }
+}
+
+void QueryScreen::closeRun()
+{
+    // Each step once, the last opened first; a failing step does not keep the others from running.
+    const QList<std::function<void()>> steps = std::exchange(m_closeSteps, {});
+    std::optional<DbError> failure;
+    for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+        try {
+            steps[i]();
+        } catch (const DbError& e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    if (failure)
+        throw *failure;
+}
+
+void QueryScreen::beforeRows(const QueryContext&, RowFill&) {}
+
+void QueryScreen::afterRows(const QueryContext&, RowFill&) {}
 
 void QueryScreen::useModel(GridModel* model)
 {
     m_model = model ? model : m_own.get();
+}
+
+void QueryScreen::useTotalsModel(GridModel* model)
+{
+    m_totalsModel = model ? model : m_ownTotals.get();
+}
+
+GridModel* QueryScreen::namedGrid(const QString& name) const
+{
+    if (GridModel* m = m_grids.value(name))
+        return m;
+    bool declared = false;
+    for (const NamedGrid& g : definition().grids)
+        declared = declared || g.name == name;
+    if (!declared)
+        return nullptr;
+    auto* self = const_cast<QueryScreen*>(this);
+    self->m_ownGrids.push_back(std::make_unique<GridModel>());
+    self->m_grids.insert(name, self->m_ownGrids.back().get());
+    return self->m_ownGrids.back().get();
+}
+
+QString QueryScreen::figureText(const QString& field) const
+{
+    for (const PanelFigure& f : definition().figures)
+        if (f.field == field)
+            return FormatNumber(m_figures.value(field), f.mask);
+    return {};
+}
+
+QString QueryScreen::namedStatement(const QString&, const QueryContext&) const
+{
+    return {};
+}
+
+QueryContext QueryScreen::runContext() const
+{
+    return QueryContext{definition(), captured(), session().dialect(), m_runTime, runCurrency(definition(), captured())};
+}
+
+// The named grids and the figures of a run, each from its named statement.
+void QueryScreen::fillOutputs(const QueryContext& context)
+{
+    for (const NamedGrid& g : definition().grids) {
+        const QString sql = namedStatement(g.name, context);
+        if (sql.isEmpty())
+            namedGrid(g.name)->setColumns(g.columns.gridColumns());
+        else
+            fillGrid(g, sql, context);
+    }
+    for (const PanelFigure& f : definition().figures) {
+        const QString sql = namedStatement(f.field, context);
+        if (sql.isEmpty())
+            continue;
+        Recordset rs = session().db().query(sql);
+        const int currency = rs.fieldIndex(QStringLiteral("Moeda"));
+        AmountConverter converter(context.currency, context.serverDate());
+        double sum = 0;
+        while (rs.next()) {
+            const double value = roundCents(rs.number(0));
+            const std::optional<double> converted = currency < 0 ? std::optional<double>(value)
+                                                                 : converter.convert(value, rs.text(currency));
+            sum += converted.value_or(0.0);
+        }
+        m_figures.insert(f.field, roundCents(sum));
+    }
+}
+
+// A named grid from a statement through its own column table.
+void QueryScreen::fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context)
+{
+    GridModel& m = *namedGrid(grid.name);
+    m.setColumns(grid.columns.gridColumns());
+    int totals = 0;
+    for (const ScreenColumn& c : grid.columns.columns)
+        totals = qMax(totals, c.total + 1);
+    RowFill fill(m, context.currency, context.serverDate(), totals);
+    Recordset rs = session().db().query(sql);
+    TableReader reader;
+    reader.resolve(grid.columns, rs, m);
+    while (rs.next() && m.beginRow()) {
+        reader.read(rs, fill);
+        m.endRow();
+    }
+    m.flush();
+    m_gridTotals.insert(grid.name, fill.totals());
+}
+
+// One total row under the result grid's columns: each column's total where
+// the table feeds one, "Totais" in the first column otherwise.
+void QueryScreen::fillTotalsGrid()
+{
+    GridModel& t = *m_totalsModel;
+    t.setColumns(m_model->columnCount() ? [this] {
+        QList<GridColumn> cs;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            cs << m_model->column(c);
+        return cs;
+    }() : QList<GridColumn>{});
+    if (!definition().totalsGrid || t.columnCount() == 0)
+        return t.flush();
+    const int row = t.appendTotalRow(QStringLiteral("Totais"));
+    int shown = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        const int column = shown++;
+        if (c.total >= 0 && c.total < m_totals.size())
+            t.setCellNumber(row, column, m_totals[c.total]);
+    }
+    t.flush();
+}
+
+void QueryScreen::clearOutputs()
+{
+    for (GridModel* m : std::as_const(m_grids)) {
+        m->clear();
+        m->flush();
+    }
+    m_gridTotals.clear();
+    m_figures.clear();
+    m_totalsModel->clear();
+    m_totalsModel->flush();
 }
 
 QString QueryScreen::totalText(int index) const
@@ -155,37 +262,98 @@ bool QueryScreen::query()
 
     ClearRateCache();
     m_truncated = false;
+    m_stopped = false;
     m_totals = QList<double>(totalCount, 0.0);
     try {
+        // What the previous run left open closes before this one opens its own.
+        closeRun();
+        m_table = columnTable(context);
         m_model->setColumns(columns(context));
         m_model->setCapacity(GridCapacity());
-        Recordset rs = session().db().query(statement(context));
-        prepareRows(rs, context);
         RowFill fill(*m_model, context.currency, now.date(), totalCount);
-        while (rs.next()) {
-            if (!m_model->beginRow()) {
-                m_truncated = true;
-                ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
-                break;
+        beforeRows(context, fill);
+        // Subtotal rows of the table's levels, closed by the level-break engine
+        // before the row that changes a key is added.
+        std::optional<LevelBreaks> breaks;
+        const bool declared = !m_table.isEmpty();
+        m_subtotals = declared && !m_table.levels.isEmpty();
+        // Esc stops the statement (on the embedded engine before its first row
+        // too) or the row loop; the rows read so far stay on the grid.
+        RunWatch watch(window(), session().db());
+        int rows = 0;
+        try {
+            Recordset rs = session().db().query(statement(context));
+            if (declared)
+                m_reader->resolve(m_table, rs, *m_model);
+            prepareRows(rs, context);
+            if (m_subtotals) {
+                QList<BreakLevel> levels;
+                for (const SubtotalLevel& l : m_table.levels)
+                    levels << BreakLevel{l.caption, true};
+                const QList<int> amountColumns = m_reader->amountColumns();
+                breaks.emplace(levels, int(amountColumns.size()), [this, amountColumns](const BreakEvent& e) {
+                    if (e.kind != BreakEvent::Kind::Close || !e.totalled)
+                        return;
+                    const int row = m_model->appendTotalRow(m_table.levels[e.level].caption + e.label);
+                    for (int i = 0; i < amountColumns.size(); ++i)
+                        m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
+                }, LevelBreaks::Medium::Grid);
             }
-            readRow(rs, fill);
-            m_model->endRow();
+            while (rs.next()) {
+                if (watch.poll(rows))
+                    break;
+                if (breaks)
+                    breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
+                if (!m_model->beginRow()) {
+                    m_truncated = true;
+                    ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
+                    break;
+                }
+                if (declared)
+                    m_reader->read(rs, fill);
+                readRow(rs, fill);
+                m_model->endRow();
+                ++rows;
+            }
+        } catch (const DbError& e) {
+            if (!watch.stopped() || !Database::isInterrupted(e))
+                throw;
         }
+        m_stopped = watch.stopped();
+        if (breaks)
+            breaks->finish();
+        // A stopped run shows its rows and their totals, and none of the
+        // steps or figures that speak for the whole selection.
+        if (!m_stopped)
+            afterRows(context, fill);
+        if (!m_stopped && definition().noMovementRow && m_model->dataRowCount() == 0)
+            appendNoMovementRow(*m_model);
         m_model->flush();
         m_totals = fill.totals();
         releaseFreedMemory();
+        clearOutputs();
+        if (!m_stopped)
+            fillOutputs(context);
+        fillTotalsGrid();
     } catch (const DbError& e) {
         // A run that failed half-way shows nothing as if it were complete.
         m_model->clear();
         m_model->flush();
         m_totals = QList<double>(totalCount, 0.0);
+        m_subtotals = false;
+        clearOutputs();
         forgetRun();
         ShowError(e);
+        try {
+            closeRun();
+        } catch (const DbError& closing) {
+            ShowError(closing);
+        }
         return false;
     }
     capture(run);
     m_runTime = now;
-    ShowStatus(window(), RowsListedText(m_model->dataRowCount()));
+    ShowStatus(window(), m_stopped ? RunStoppedText(m_model->dataRowCount()) : RowsListedText(m_model->dataRowCount()));
     return true;
 }
 
@@ -196,6 +364,9 @@ void QueryScreen::clear()
     m_model->flush();
     m_totals = QList<double>(definition().totals.size(), 0.0);
     m_truncated = false;
+    m_subtotals = false;
+    m_stopped = false;
+    clearOutputs();
 }
 
 bool QueryScreen::exportGrid()
@@ -210,6 +381,114 @@ bool QueryScreen::exportGrid()
 bool QueryScreen::drillDown(int)
 {
     return false;
+}
+
+bool QueryScreen::drillDown(int row, int column)
+{
+    if (row < 0 || row >= m_model->rowCount() || m_model->isTotalRow(row))
+        return false;
+    if (const std::optional<DrillRequest> request = drillFor(row, column))
+        return openDrill(*request);
+    return drillDown(row);
+}
+
+bool QueryScreen::figureDrillDown(const QString& field)
+{
+    if (!hasRun())
+        return false;
+    const std::optional<DrillRequest> request = figureDrill(field);
+    return request && openDrill(*request);
+}
+
+std::optional<DrillRequest> QueryScreen::drillFor(int, int) const
+{
+    return std::nullopt;
+}
+
+std::optional<DrillRequest> QueryScreen::figureDrill(const QString&) const
+{
+    return std::nullopt;
+}
+
+bool QueryScreen::openDrill(const DrillRequest& request)
+{
+    if (!request.viewer.isEmpty())
+        return DrillDown(window(), request.viewer, request.caption, request.sql, request.headerFormat);
+    for (const NamedGrid& g : definition().grids) {
+        if (g.name != request.grid)
+            continue;
+        BusyOperation busy(window());
+        try {
+            // Rates as the run read them: a missing one was reported with the run.
+            fillGrid(g, request.sql, runContext());
+        } catch (const DbError& e) {
+            namedGrid(g.name)->clear();
+            namedGrid(g.name)->flush();
+            ShowError(e);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+QString QueryScreen::rowKeyCondition(int row, const QStringList& fields) const
+{
+    const Dialect d = session().dialect();
+    QStringList parts;
+    for (const QString& field : fields) {
+        int shown = 0;
+        for (const ScreenColumn& c : m_table.columns) {
+            const int column = c.hidden ? -1 : shown++;
+            if (c.field.compare(field, Qt::CaseInsensitive) != 0 || c.expression.isEmpty())
+                continue;
+            const QVariant value = column >= 0 ? m_model->cellValue(row, column) : m_model->hiddenValue(row, c.title);
+            QString literal;
+            if (c.read == ColumnRead::Text) {
+                // Codes are stored blank-padded to their column's width.
+                const int dot = int(c.expression.indexOf(u'.'));
+                const int width = dot > 0 ? columnWidth(c.expression.left(dot), c.expression.mid(dot + 1)) : 0;
+                const QString text = column >= 0 ? m_model->cellText(row, column) : value.toString();
+                literal = d.sqlText(width > 0 ? padCode(text, width) : text);
+            } else {
+                literal = SqlNumber(value.toDouble());
+            }
+            parts << c.expression + QStringLiteral(" = ") + literal;
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+ColumnTable QueryScreen::columnTable(const QueryContext&) const
+{
+    return definition().columns;
+}
+
+QList<GridColumn> QueryScreen::columns(const QueryContext&) const
+{
+    return m_table.gridColumns();
+}
+
+void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
+
+void QueryScreen::readRow(const Recordset&, RowFill&) {}
+
+int QueryScreen::totalPrintEnd(int index) const
+{
+    const int declared = ScreenLogic::totalPrintEnd(index);
+    if (declared > 0)
+        return declared;
+    for (const ScreenColumn& c : m_table.columns)
+        if (c.total == index && c.printColumn >= 0)
+            return c.printColumn + c.printWidth - 1;
+    return declared;
+}
+
+QStringList QueryScreen::columnHeadings(const ScreenParams& params) const
+{
+    const QString heading = m_table.printHeading();
+    return heading.isEmpty() ? ScreenLogic::columnHeadings(params) : QStringList{heading};
 }
 
 const ScreenParams* QueryScreen::printParams()
@@ -232,6 +511,22 @@ bool QueryScreen::printBody(PrintContext& context)
 
 void QueryScreen::printRow(int row, PrintContext& context)
 {
+    // The declared print positions, when the table has them.
+    PrintLine line;
+    bool placed = false;
+    int shown = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        const int column = shown++;
+        if (c.printColumn < 0)
+            continue;
+        const QString text = m_model->cellText(row, column);
+        line.at(c.printColumn, c.alignment & Qt::AlignRight ? FitRight(text, c.printWidth) : Fit(text, c.printWidth));
+        placed = true;
+    }
+    if (placed)
+        return context.line(line);
     QStringList cells;
     for (int c = 0; c < m_model->columnCount(); ++c)
         cells << m_model->cellText(row, c);

@@ -4,13 +4,24 @@
 // capacity message, printing of the rows read, export and drill-down.
 //
 // A screen derives from QueryScreen, passes its ScreenDefinition and supplies:
-//   columns()      the grid columns of a run (titles, kinds, masks)
-//   statement()    the SELECT of a run in the server's dialect
-//   prepareRows()  resolves the field indexes once per run (RowFill::field)
-//   readRow()      one row: cells, hidden values, converted amounts, totals, colour
+//   a column table  ScreenDefinition::columns, or columnTable() when its titles
+//                   follow the parameters: grid columns, SELECT list, row reading,
+//                   hidden values, totals, row colour and default print lines
+//   statement()     the SELECT of a run in the server's dialect
 // and, as it needs them, printTitle() / parameterLines() / columnHeadings() /
 // printRow() and drillDown(). Its view derives from QueryScreenView.
-#include "queries/FrameScreen.h"
+//
+// A run's lifecycle: beforeRows() (a temporary view created, an opening line
+// appended), the statement's rows, afterRows() (a closing line, a figure of the
+// run); what a step opened it hands to onRunClose(), which the frame runs before
+// the next run, after a failed one, when the screen closes and at program exit.
+// Every step sees the run's own parameters (those captured with its rows); an
+// error in any step ends the run cleanly through ShowError.
+// A screen with cells the table cannot describe overrides prepareRows() (field
+// indexes once per run, RowFill::field) and readRow() (called for each row
+// after the declared cells are set), or columns() for a grid of its own.
+#include "queries/RowFill.h"
+#include "queries/ScreenLogic.h"
 
 #include "db/Database.h"
 
@@ -20,13 +31,16 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace fin {
 
 class GridModel;
 struct GridColumn;
+class TableReader;
 
 // What a statement builder gets: the run's parameters (those being captured),
 // the dialect and the server's clock read once for the run.
@@ -47,65 +61,20 @@ struct QueryContext {
     QString upper(const QString& stem) const { return RangeUpper(definition, params, stem); }
 };
 
-// Conversion of a run's amounts into the screen's currency at the run's date:
-// ConversionFactor once per source currency (its cache reports a missing rate
-// once per run), then one multiplication per amount, rounded to its cents.
-class AmountConverter {
-public:
-    AmountConverter(const QString& currency, const QDate& day);
-    // No value when the source currency has no rate.
-    std::optional<double> convert(double amount, const QString& sourceCurrency);
-
-private:
-    std::optional<double> factor(const QString& sourceCurrency);
-    QString m_currency;
-    QString m_day;
-    QString m_lastSource;
-    std::optional<double> m_lastFactor;
-    QHash<QString, std::optional<double>> m_factors;
-};
-
-// The row loop's tools, made once per run.
-class RowFill {
-public:
-    RowFill(GridModel& model, const QString& currency, const QDate& serverDate, int totals);
-
-    GridModel& model() const { return m_model; }
-    const QDate& serverDate() const { return m_serverDate; }
-
-    // A field's index in the row source; throws DbError when the statement has no such alias.
-    static int field(const Recordset& rs, const QString& alias);
-
-    // The amount in the screen's currency at the run's server date. No value
-    // when the source currency has no rate (reported once per run).
-    std::optional<double> convert(double amount, const QString& sourceCurrency)
-    {
-        return m_converter.convert(amount, sourceCurrency);
-    }
-    // Adds a converted amount to a total; no value adds nothing.
-    void add(int total, std::optional<double> amount);
-    double total(int index) const { return m_totals.at(index); }
-    const QList<double>& totals() const { return m_totals; }
-
-    // A date cell from a field (a day number or a date-time; null leaves it empty).
-    void setDate(int column, const Recordset& rs, int field);
-    // An amount cell: the value, or empty when there is none.
-    void setAmount(int column, std::optional<double> amount);
-    // The row colour of an open instalment by its due date field: before the
-    // run's server date "Parcelas Vencidas", else "Parcelas a Vencer".
-    void colorOpen(const Recordset& rs, int dueField);
-
-private:
-    GridModel& m_model;
-    AmountConverter m_converter;
-    QDate m_serverDate;
-    double m_todaySerial;
-    QList<double> m_totals;
-};
-
 // What the status line says after a query: "258.018 linhas listadas",
 // "1 linha listada".
 QString RowsListedText(int rows);
+
+// Where a drill-down goes: a viewer of the title lists (by its window name,
+// with a caption, the statement and optionally a grid format of its own), or
+// a named grid of the screen itself.
+struct DrillRequest {
+    QString viewer;           // "frmConsTitulos"; empty: the rows go to `grid`
+    QString caption;
+    QString sql;
+    QString headerFormat;
+    QString grid;             // a NamedGrid of the screen
+};
 
 class QueryScreen : public ScreenLogic {
 public:
@@ -124,8 +93,30 @@ public:
     // The grand totals of the last run and their text ("###,###,##0.00").
     const QList<double>& totals() const { return m_totals; }
     QString totalText(int index) const;
+    // True while the grid shows subtotal rows of the table's levels: a header
+    // click then does not sort, and the grid's hint is the one without sorting.
+    bool subtotalsShown() const { return m_subtotals; }
+    // True when the user stopped the last run with Esc: its rows so far stay
+    // on the grid with their totals (printable, exportable), without the
+    // steps after the rows and the figures; the status line says it stopped.
+    bool stopped() const { return m_stopped; }
     // True when the last run stopped at the grid's capacity.
     bool truncated() const { return m_truncated; }
+
+    // A named grid of the definition (nullptr when none): filled by each run,
+    // a chart binds its model.
+    GridModel* namedGrid(const QString& name) const;
+    // The view's grid widget of that name takes the rows (the view keeps it alive).
+    void useNamedGrid(const QString& name, GridModel* model) { m_grids.insert(name, model); }
+    // The totals of a named grid's columns, by their total indexes.
+    QList<double> namedGridTotals(const QString& name) const { return m_gridTotals.value(name); }
+    // The totals grid (ScreenDefinition::totalsGrid): the result grid's
+    // columns and one total row; the view's grdConsultaT (useTotalsModel).
+    GridModel& totalsModel() const { return *m_totalsModel; }
+    void useTotalsModel(GridModel* model);
+    // A figure of the last run and its text with the figure's mask.
+    double figure(const QString& field) const { return m_figures.value(field); }
+    QString figureText(const QString& field) const;
 
     // "&Limpar": parameters back to their start values, grid and totals cleared.
     void clear() override;
@@ -134,15 +125,56 @@ public:
     bool exportGrid();
     // Grid double click on a shown row: the screen's drill-down (none by default).
     virtual bool drillDown(int row);
+    // Double click on a cell: the drill-down drillFor() builds for the row and
+    // column, else drillDown(row). A total row drills nowhere.
+    bool drillDown(int row, int column);
+    // Double click on a figure of the result panel: figureDrill()'s.
+    bool figureDrillDown(const QString& field);
+    // Carries a request out: the viewer shown, or the statement's rows put
+    // into the named grid. True when done.
+    bool openDrill(const DrillRequest& request);
+    // The drill-down of a cell, built from runContext() (the captured
+    // parameters) and the row's key (rowKeyCondition); none by default.
+    virtual std::optional<DrillRequest> drillFor(int row, int column) const;
+    virtual std::optional<DrillRequest> figureDrill(const QString& field) const;
+    // The row's values of the table's fields as conditions on their SELECT
+    // expressions ("PARCELAR.CodigoUnidade = 'U1      '"), codes padded to their
+    // columns' widths, joined by AND.
+    QString rowKeyCondition(int row, const QStringList& fields) const;
 
     QList<double> printTotalsValues() const override { return m_totals; }
+    // Where a total's printed amount ends: its TotalDef's column, else the end of
+    // the printed column of the table that feeds it.
+    int totalPrintEnd(int index) const override;
+    // The table's printed titles at their columns, when it places any.
+    QStringList columnHeadings(const ScreenParams& params) const override;
 
 protected:
-    virtual QList<GridColumn> columns(const QueryContext& context) const = 0;
+    // The statement of a named grid or figure (empty: the frame leaves it to the screen).
+    virtual QString namedStatement(const QString& name, const QueryContext& context) const;
+    // The context of the last run, over its captured parameters (drill-downs, printing).
+    QueryContext runContext() const;
+    // The column table of a run: by default the definition's.
+    virtual ColumnTable columnTable(const QueryContext& context) const;
+    // The grid columns of a run: by default the table's shown columns.
+    virtual QList<GridColumn> columns(const QueryContext& context) const;
     virtual QString statement(const QueryContext& context) const = 0;
-    virtual void prepareRows(const Recordset& rs, const QueryContext& context) = 0;
-    // Between the frame's beginRow and endRow.
-    virtual void readRow(const Recordset& rs, RowFill& fill) = 0;
+    // Once per run, after the table's readers are resolved (nothing by default).
+    virtual void prepareRows(const Recordset& rs, const QueryContext& context);
+    // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
+    virtual void readRow(const Recordset& rs, RowFill& fill);
+    // Before the statement runs; rows appended here come before its rows (nothing by default).
+    virtual void beforeRows(const QueryContext& context, RowFill& fill);
+    // After the statement's last row (nothing by default).
+    virtual void afterRows(const QueryContext& context, RowFill& fill);
+    // Registers what ends a step's work (drops a view); run once, see above.
+    void onRunClose(std::function<void()> step);
+    // Runs the registered close steps now (the next run does it first itself).
+    void closeRun();
+    // The table's SELECT list for a run ("expression AS field, ...").
+    QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
+    // The column table of the last run (or of the run being read).
+    const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
     // Every data row of the grid through printRow(), watching the stop key.
@@ -152,10 +184,27 @@ protected:
     QDateTime runTime() const { return m_runTime; }
 
 private:
+        ColumnTable m_table;
+    std::unique_ptr<TableReader> m_reader;
+    QList<std::function<void()>> m_closeSteps;
+    std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
+    void fillOutputs(const QueryContext& context);
+    void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
+    void fillTotalsGrid();
+    void clearOutputs();
+
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
+    QHash<QString, GridModel*> m_grids;
+    std::vector<std::unique_ptr<GridModel>> m_ownGrids;
+    QHash<QString, QList<double>> m_gridTotals;
+    std::unique_ptr<GridModel> m_ownTotals;
+    GridModel* m_totalsModel;
+    QHash<QString, double> m_figures;
     QList<double> m_totals;
     bool m_truncated = false;
+    bool m_subtotals = false;
+    bool m_stopped = false;
     QDateTime m_runTime;
 };
 

@@ -20,7 +20,7 @@
 // A failure during the run (the report's statement, a lookup's or a conversion
 // without a rate) abandons the print job: the error box is shown and nothing
 // reaches the printer or the PDF file.
-#include "reports/LevelBreaks.h"
+#include "queries/LevelBreaks.h"
 #include "reports/ReportScreen.h"
 
 namespace fin {

@@ -5,13 +5,17 @@
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
 #include "platform/Grid.h"
+#include "platform/PrintJob.h"
+#include "queries/LedgerKit.h"
 #include "queries/QueryScreen.h"
 #include "services/ModSistema.h"
+#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 #include "support/Fixture.h"
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace fin::test {
@@ -42,6 +46,7 @@ inline ScreenDefinition frameTestDefinition()
                     CheckStep::options(QStringLiteral("OptTipoConta"))};
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 59}};
     d.printStoppable = true;
+    d.legend = OverdueLegend();
     d.codeLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
         if (key == QStringLiteral("TXTMOEDA"))
             return CodeLookup{QStringLiteral("Selecione uma Moeda"),
@@ -53,7 +58,7 @@ inline ScreenDefinition frameTestDefinition()
 
 class FrameTestScreen : public QueryScreen {
 public:
-    FrameTestScreen() : QueryScreen(frameTestDefinition()) {}
+    explicit FrameTestScreen(ScreenDefinition definition = frameTestDefinition()) : QueryScreen(std::move(definition)) {}
 
     // Test hooks.
     QString sqlOverride;                       // replaces the statement when set
@@ -145,6 +150,16 @@ private:
     int m_unit = -1, m_doc = -1, m_due = -1, m_settled = -1, m_currency = -1, m_value = -1;
 };
 
+// A named child widget of a view; the test stops when there is none.
+template <class T>
+T* child(QWidget& w, const QString& name)
+{
+    T* c = w.findChild<T*>(name);
+    if (!c)
+        qFatal("no child %s", qPrintable(name));
+    return c;
+}
+
 // Currencies R$ (rate 1), US$ (rate 5) and EUR (no rate); session currency R$.
 inline void addCurrencies(TempDatabase& db)
 {
@@ -192,5 +207,28 @@ inline void addInstalment(TempDatabase& db, const QString& unit, const QString& 
     }
     db.insert(QStringLiteral("PARCELAR"), inst);
 }
+
+// The frame tests' set-up: a settings file of their own (landscape printing
+// into the recorder) and, for each test, a fresh database with the currencies.
+class FrameFixture {
+public:
+    void start()
+    {
+        ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
+        PrintJob::setRecorderMode(true);
+    }
+    void fresh()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        addCurrencies(*m_db);
+    }
+    void stop() { m_db.reset(); }
+    TempDatabase& db() { return *m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TempDatabase> m_db;
+};
 
 } // namespace fin::test

@@ -1,7 +1,7 @@
 // The level-break engine on its own: which levels close and open on each row,
 // their sums and running balances, summary only, the values a detail shows,
 // opening balances of keys without rows, and a grid's view of print-only levels.
-#include "reports/LevelBreaks.h"
+#include "queries/LevelBreaks.h"
 
 #include <QtTest>
 

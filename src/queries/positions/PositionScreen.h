@@ -9,6 +9,7 @@
 // Plain mode lists one row per instalment; detail mode
 // ("Detalhamento por Aplicação/Categoria") one row per allocation line group.
 #include "queries/QueryScreen.h"
+#include "queries/positions/PositionSide.h"
 
 #include <QHash>
 #include <QList>
@@ -18,49 +19,8 @@
 
 namespace fin {
 
-// Everything the two position screens do differently.
-struct PositionSide {
-    LedgerKind kind = LedgerKind::Receivable;
-    QString formName;               // "frmConRecPos" / "frmConPagPos"
-    QString menuId;                 // "8.1.3.1" / "8.1.2.1"
-    QString title;                  // "Contas a Receber, Posição Geral"
-    QString reportTitle;            // printed title (payables: followed by the currency)
-    QStringList stateSuffixes;      // open, settled, both
-    QStringList bankOptions;        // OptTipoConta: [0] collection / payee columns, [1] receipt / paying columns
-    int bankDefault = 0;
-    QStringList bankSuffixes;       // by bank option
-    QStringList bankTitles;         // grid title of the bank column, by bank option
-    QStringList bankAliases;        // BancoRec, AgenciaRec, ContaRec / BancoPagamento ...
-    QString portfolioStem;          // "Carteira" / "FormadePag"
-    QString portfolioTitle;         // grid title: "Carteira" / "F.Pag."
-    QString portfolioPicker;        // caption of the portfolio / payment form picker
-    QStringList settlingAliases;    // DocumentoRec, NumeroRec / DocumentoPagamento, NumeroPagamento
-    QString settlingTitle;          // "Documento Rec." / "Documento Pag."
-    QString settlementTitle;        // grid title of the settlement date: "Recebimento" / "Pagamento"
-    bool authorisation = false;     // chkTipoMatricula (payables)
-    bool followUp = false;          // chkImpAcompanhamento (receivables)
-    bool detailDatesFromAllocation = false; // detail mode reads Emissao/Vencimento/Recebimento of the lines
-    QString detailNet;              // SUM(...) of the allocated net value
-    bool currencyInTitle = false;   // payables print the currency in the title, not on a "MOEDA : " line
-    // Printed parameter labels: unit, partner, application, category, bank, agency, account, portfolio.
-    QStringList printLabels;
-    QStringList dateHeadings;       // issue, planned, arrival basis
-    QString bankHeading;            // second heading line (before padding)
-    bool bankHeadingDetailShort = false; // receivables pad the detail bank line to 154
-    QString pickerSuffix;           // trailing text of the bank, agency and account picker captions
-    bool partnerTypeLookup = true;  // F2 on the partner type fields opens the partner picker
 
-    const LedgerSide& ledger() const { return LedgerSide::of(kind); }
-    bool isPayable() const { return kind == LedgerKind::Payable; }
-
-    static const PositionSide& receivable();
-    static const PositionSide& payable();
-};
-
-// The panel of a position screen: pairs, period, options, check boxes, checks in order.
-ScreenDefinition PositionDefinition(const PositionSide& side);
-
-// Grid columns of a position run (indexes of PositionScreen::Col).
+// The position screens' logic; its column table names the shown columns by Col.
 class PositionScreen : public QueryScreen {
 public:
     enum Col {
@@ -101,21 +61,28 @@ public:
     void printTotals(PrintContext& context) override;
 
 protected:
-    QList<GridColumn> columns(const QueryContext& context) const override;
+    ColumnTable columnTable(const QueryContext& context) const override;
     QString statement(const QueryContext& context) const override;
-    void prepareRows(const Recordset& rs, const QueryContext& context) override;
-    void readRow(const Recordset& rs, RowFill& fill) override;
     void printRow(int row, PrintContext& context) override;
     bool printBody(PrintContext& context) override;
 
 private:
-    struct Fields;
+    // What a run's columns and statement both derive from its parameters.
+    struct RunShape {
+        bool detail = false;
+        QString I, D, A;          // instalment, document and allocation tables
+        QString dates;            // the table the row's dates come from
+        QString days;             // days late (or early) by the settlement chosen
+        QString issueColumn;      // the first date column: issue, planned or arrival
+        Settlement which = Settlement::Open;
+        int basis = 0;
+    };
+    RunShape shape(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
     void printFollowUp(int row, PrintContext& context);
 
     const PositionSide& m_side;
-    std::unique_ptr<Fields> m_fields;
     QSet<QString> m_printedDocuments;     // documents whose follow-up the print run has shown
     QHash<QString, QString> m_names;      // application and category names of the print run
 };

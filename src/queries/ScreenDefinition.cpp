@@ -1,8 +1,9 @@
-#include "queries/FrameParams.h"
+#include "queries/ScreenDefinition.h"
 
 #include "db/Schema.h"
 #include "platform/MaskedEdit.h"
 #include "services/ModConverte.h"
+#include "services/ModFormata.h"
 #include "services/ModMoeda.h"
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
@@ -163,31 +164,6 @@ RangePair groupCompany(const QString& message)
 
 } // namespace ranges
 
-QList<DateBasis> StandardDateBases(const LedgerSide& side)
-{
-    const QString inst = side.instalmentTable + u'.';
-    const bool rec = side.isReceivable();
-    const QString settle = rec ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento");
-    return {
-        {QStringLiteral("Vencimento"), inst + QStringLiteral("Vencimento"),
-         QStringLiteral("Informação será selecionada pela data de Vencimento"), QStringLiteral("VENCIMENTO"),
-         QStringLiteral(" 10,1,2,4,5,6,7,8 ASC ")},
-        {QStringLiteral("Emissão"), inst + QStringLiteral("Emissao"),
-         QStringLiteral("Informação será selecionada pela data de Emissão"), QStringLiteral("EMISSÃO"),
-         QStringLiteral(" 9,1,2,4,5,6,7,8 ASC ")},
-        {settle, inst + QStringLiteral("Recebimento"),
-         QStringLiteral("Informação será selecionada pela data de ") + settle,
-         rec ? QStringLiteral("RECEBIDO") : QStringLiteral("PAGAMENTO"), QStringLiteral(" 11,1,2,4,5,6,7,8 ASC ")},
-        {QStringLiteral("Programado"), inst + QStringLiteral("Programada"),
-         QStringLiteral("Informação será selecionada pela data Programada de ") + settle, QStringLiteral("PROGRAMADA"),
-         QStringLiteral(" 9,1,2,4,5,6,7,8 ASC ")},
-        {QStringLiteral("Chegada"), side.documentTable + QStringLiteral(".Chegada"),
-         rec ? QStringLiteral("Informação será selecionada pela data de Chegada no Cliente")
-             : QStringLiteral("Informação será selecionada pela data de Chegada"),
-         QStringLiteral("CHEGADA"), QStringLiteral(" 9,1,2,4,5,6,7,8 ASC ")},
-    };
-}
-
 // ---- checks ----------------------------------------------------------------------
 
 CheckStep CheckStep::range(const QString& stem)
@@ -237,6 +213,14 @@ CheckStep CheckStep::options(const QString& group)
     return s;
 }
 
+CheckStep CheckStep::date(const QString& field)
+{
+    CheckStep s;
+    s.kind = Kind::Date;
+    s.name = field;
+    return s;
+}
+
 CheckStep CheckStep::customCheck(std::function<QString(const ScreenParams&)> check)
 {
     CheckStep s;
@@ -282,6 +266,48 @@ const CheckGroup* ScreenDefinition::check(const QString& name) const
     return nullptr;
 }
 
+const DateParam* ScreenDefinition::date(const QString& field) const
+{
+    for (const DateParam& d : dates)
+        if (d.field == field)
+            return &d;
+    return nullptr;
+}
+
+bool ScreenDefinition::lookupAllowed(const QString& field) const
+{
+    for (const RangePair& r : ranges)
+        if (!r.lookup && (field.compare(r.lowerField, Qt::CaseInsensitive) == 0
+                          || field.compare(r.upperField, Qt::CaseInsensitive) == 0))
+            return false;
+    for (const TextParam& t : texts)
+        if (!t.lookup && field.compare(t.field, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+bool TickCheck(const CheckGroup& g, ScreenParams& p, int index, bool on)
+{
+    if (index < 0 || index >= g.captions.size())
+        return false;
+    if (on) {
+        if (g.pick == CheckGroup::Pick::ExactlyOne)
+            for (int i = 0; i < g.captions.size(); ++i)
+                p.setChecked(g.name, i, false);
+        p.setChecked(g.name, index, true);
+        return true;
+    }
+    if (g.pick != CheckGroup::Pick::Any) {
+        bool other = false;
+        for (int i = 0; i < g.captions.size(); ++i)
+            other = other || (i != index && p.checked(g.name, i));
+        if (!other && p.checked(g.name, index))
+            return false;
+    }
+    p.setChecked(g.name, index, false);
+    return true;
+}
+
 QList<CheckStep> ScreenDefinition::effectiveCheckOrder() const
 {
     if (!checkOrder.isEmpty())
@@ -292,6 +318,8 @@ QList<CheckStep> ScreenDefinition::effectiveCheckOrder() const
             order << CheckStep::range(p.stem);
     if (period)
         order << CheckStep::period();
+    for (const DateParam& date : dates)
+        order << CheckStep::date(date.field);
     if (currency)
         order << CheckStep::currency();
     for (const CheckGroup& g : checks)
@@ -374,10 +402,20 @@ ScreenParams DefaultParams(const ScreenDefinition& d)
             p.setChecked(g.name, i, g.defaults.value(i, false));
     for (const TextParam& t : d.texts)
         p.setText(t.field, t.defaultValue);
+    for (const DateParam& date : d.dates)
+        p.setText(date.field, date.today ? FormatDate(QDate::currentDate()) : QString());
     return p;
 }
 
 namespace {
+
+QString checkDate(const DateParam& date, const ScreenParams& p)
+{
+    const QString t = p.text(date.field).trimmed();
+    if (t.isEmpty())
+        return date.required ? framemsg::DateBlank : QString();
+    return CheckDate(t) ? QString() : framemsg::DateFormat;
+}
 
 QString checkRange(const RangePair& r, const ScreenParams& p)
 {
@@ -433,8 +471,12 @@ QString CheckParams(const ScreenDefinition& d, const ScreenParams& p)
         QString message;
         switch (step.kind) {
         case CheckStep::Kind::Range:
-            if (const RangePair* r = d.range(step.stems.value(0)))
+            if (const RangePair* r = d.range(step.stems.value(0)); r && RangeActive(d, p, r->stem))
                 message = checkRange(*r, p);
+            break;
+        case CheckStep::Kind::Date:
+            if (const DateParam* date = d.date(step.name))
+                message = checkDate(*date, p);
             break;
         case CheckStep::Kind::Composite:
             message = checkComposite(d, step, p);
@@ -488,6 +530,25 @@ QString PeriodCondition(const ScreenDefinition& d, const ScreenParams& p, const 
         .sql(dialect);
 }
 
+bool RangeActive(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
+{
+    const RangePair* r = d.range(stem);
+    return r && (r->enabledBy.isEmpty() || p.option(r->enabledBy) == r->enabledWhen);
+}
+
+RangePair::Variant RangeShown(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
+{
+    const RangePair* r = d.range(stem);
+    if (!r)
+        return {};
+    if (!r->followsOption.isEmpty()) {
+        const int i = p.option(r->followsOption);
+        if (i >= 0 && i < r->variants.size())
+            return r->variants[i];
+    }
+    return {r->caption, r->lowerHint, r->upperHint};
+}
+
 QString RangeLower(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
 {
     const RangePair* r = d.range(stem);
@@ -504,7 +565,7 @@ QString RangeSql(const ScreenDefinition& d, const ScreenParams& p, const QString
                  const Dialect& dialect)
 {
     const RangePair* r = d.range(stem);
-    if (!r)
+    if (!r || !RangeActive(d, p, stem))
         return {};
     return RangeCondition::code(column, RangeLower(d, p, stem), RangeUpper(d, p, stem), r->width).sql(dialect);
 }

@@ -1,6 +1,5 @@
-#include "queries/FrameScreen.h"
+#include "queries/ScreenLogic.h"
 
-#include "db/Clock.h"
 #include "platform/Messages.h"
 #include "platform/PrintJob.h"
 #include "services/ModCMDFoc.h"
@@ -10,114 +9,6 @@
 #include "services/SessionParams.h"
 
 namespace fin {
-
-// ---- printed lines ------------------------------------------------------------------
-
-PrintLine& PrintLine::at(int column, const QString& text)
-{
-    column = qMax(column, 0);
-    if (m_text.size() < column)
-        m_text += QString(column - m_text.size(), u' ');
-    m_text = m_text.left(column) + text + m_text.mid(column + text.size());
-    return *this;
-}
-
-PrintLine& PrintLine::right(int endColumn, const QString& text)
-{
-    return at(endColumn - int(text.size()) + 1, text);
-}
-
-PrintLine& PrintLine::pad(int width)
-{
-    if (m_text.size() < width)
-        m_text += QString(width - m_text.size(), u' ');
-    return *this;
-}
-
-QString Fit(const QString& text, int width)
-{
-    return text.left(width).leftJustified(width, u' ');
-}
-
-QString FitRight(const QString& text, int width)
-{
-    return text.right(width).rightJustified(width, u' ');
-}
-
-QString PeriodPrintLine(const QString& printedName, const QDate& lower, const QDate& upper)
-{
-    if (lower.isValid() && upper.isValid())
-        return printedName + QStringLiteral(" DE: ") + FormatDate(lower) + QStringLiteral(" ATÉ ") + FormatDate(upper);
-    if (lower.isValid())
-        return printedName + QStringLiteral(" A PARTIR DE: ") + FormatDate(lower);
-    if (upper.isValid())
-        return printedName + QStringLiteral(" ATÉ: ") + FormatDate(upper);
-    return printedName + QStringLiteral(": TODOS OS REGISTROS");
-}
-
-QString RangePrintLine(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
-{
-    const RangePair* r = d.range(stem);
-    if (!r)
-        return {};
-    return r->printLabel + RangeLower(d, p, stem) + QStringLiteral(" ATÉ ") + RangeUpper(d, p, stem);
-}
-
-// ---- print context -----------------------------------------------------------------------
-
-PrintContext::PrintContext(ScreenLogic& screen, const ScreenParams& params, QWidget* window)
-    : m_screen(screen), m_params(params), m_window(window)
-{
-    // The server's clock, else the workstation's (GetServerDateTime has said why).
-    m_time = GetServerDateTime();
-    if (!m_time.isValid())
-        m_time = clockNow();
-}
-
-PrintJob& PrintContext::job() const
-{
-    PrintJob* job = CurrentPrintJob();
-    if (!job)
-        throw DbError(LastPrintError());
-    return *job;
-}
-
-void PrintContext::line(const QString& text)
-{
-    if (job().linesLeft() < 1)
-        newPage();
-    job().printLine(text);
-}
-
-void PrintContext::keep(int count)
-{
-    if (job().linesLeft() < count)
-        newPage();
-}
-
-bool PrintContext::stopRequested()
-{
-    // Polled on every screen, so that the window repaints and shows its page.
-    const bool stop = PollPrintRun();
-    return stop && m_screen.definition().printStoppable;
-}
-
-int PrintContext::page() const
-{
-    return job().pageNumber();
-}
-
-void PrintContext::newPage()
-{
-    if (!StartPrintPage(m_window))
-        throw DbError(LastPrintError());
-    header();
-}
-
-void PrintContext::header()
-{
-    m_screen.printPageHeader(*this);
-}
 
 // ---- the screen ---------------------------------------------------------------------------
 
@@ -240,7 +131,7 @@ void ScreenLogic::printTotals(PrintContext& context)
     const QList<double> values = printTotalsValues();
     PrintLine line(framemsg::GrandTotal);
     for (int i = 0; i < m_def.totals.size(); ++i)
-        line.right(m_def.totals[i].printEndColumn, FormatNumber(values.value(i), m_def.totals[i].mask));
+        line.right(totalPrintEnd(i), FormatNumber(values.value(i), m_def.totals[i].mask));
     context.keep(2);
     context.line();
     context.line(line);

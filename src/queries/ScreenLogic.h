@@ -3,7 +3,8 @@
 // declarations, the current parameter values and those captured by the last
 // run, the caption, "&Limpar", the checks, and the print run with its page
 // header. QueryScreen and ReportScreen derive from it.
-#include "queries/FrameParams.h"
+#include "queries/PrintContext.h"
+#include "queries/ScreenDefinition.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -14,68 +15,6 @@ class QWidget;
 
 namespace fin {
 
-class PrintJob;
-class ScreenLogic;
-
-// A printed line composed by column: text placed at a column (blanks fill the
-// gap; a later text overwrites what it covers) or ending at a column.
-class PrintLine {
-public:
-    PrintLine() = default;
-    explicit PrintLine(const QString& text) : m_text(text) {}
-    PrintLine& at(int column, const QString& text);
-    PrintLine& right(int endColumn, const QString& text);   // last character at endColumn
-    PrintLine& pad(int width);                              // blank-padded to the width
-    const QString& text() const { return m_text; }
-    operator const QString&() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
-// A text cut or blank-padded to exactly `width` characters (left-aligned), or
-// right-aligned in it.
-QString Fit(const QString& text, int width);
-QString FitRight(const QString& text, int width);
-
-// The printed period line: the basis' printed name, then " DE: " lower
-// " ATÉ " upper, " A PARTIR DE: " lower, " ATÉ: " upper, or ": TODOS OS REGISTROS".
-QString PeriodPrintLine(const QString& printedName, const QDate& lower, const QDate& upper);
-// label + lower + " ATÉ " + upper of a declared pair (its printLabel).
-QString RangePrintLine(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
-
-// A print run as a screen sees it: lines go to the job, a full page starts a
-// new one with the page header, and the run's parameters are the captured ones.
-class PrintContext {
-public:
-    PrintContext(ScreenLogic& screen, const ScreenParams& params, QWidget* window);
-
-    PrintJob& job() const;
-    const ScreenParams& params() const { return m_params; }
-    ScreenLogic& screen() const { return m_screen; }
-
-    // Prints a line; when the page is full a new page with its header comes first.
-    void line(const QString& text = {});
-    // Keeps the next `count` lines on one page (a new page first when they do not fit).
-    void keep(int count);
-    // Between rows: PollPrintRun() (status line with the page, repaint, Esc).
-    // True once the user asked to stop, on a screen that allows it.
-    bool stopRequested();
-    int page() const;
-    // The date and time the run prints after "DATA :", read once per run.
-    const QDateTime& time() const { return m_time; }
-
-    // Starts a new page with the header (used by line(); public for screens
-    // that break pages on their own groups).
-    void newPage();
-    void header();
-
-private:
-    ScreenLogic& m_screen;
-    const ScreenParams& m_params;
-    QWidget* m_window;
-    QDateTime m_time;
-};
 
 class ScreenLogic {
 public:
@@ -132,6 +71,8 @@ public:
     virtual void printPageHeader(PrintContext& context);
     // The grand-total line: "T O T A L   G E R A L" and each total at its column.
     virtual void printTotals(PrintContext& context);
+    // The last column of a grand total's amount on that line.
+    virtual int totalPrintEnd(int index) const { return m_def.totals.value(index).printEndColumn; }
     // The grand totals of the run being printed.
     virtual QList<double> printTotalsValues() const = 0;
 

@@ -1,4 +1,4 @@
-#include "reports/LevelBreaks.h"
+#include "queries/LevelBreaks.h"
 
 #include <utility>
 

@@ -8,11 +8,13 @@
 // Parameter values live in ScreenParams, keyed by the field names the screens
 // use ("txtUnidadeInicial", "txtMoeda", "chkTipoRec", "optData").
 #include "db/LedgerRules.h"
+#include "queries/ColumnTable.h"
 #include "pickers/DialogConventions.h"
 #include "pickers/PickerDialog.h"
 #include "platform/PrintJob.h"
 #include "services/ModSistemaPrint.h"
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -45,6 +47,20 @@ struct RangePair {
     // shorter than the width is filled with zeros on the left before it is
     // shown, checked or compared; any other entry is blank-padded.
     bool zeroFill = false;
+    // The pair's frame is enabled only while the option group `enabledBy` has
+    // the option `enabledWhen` on; a disabled pair is neither checked nor a condition.
+    QString enabledBy;
+    int enabledWhen = 0;
+    // Caption, hints and picker that follow an option group: `variants[i]` while
+    // option i of `followsOption` is on (the screen's codeLookup reads the option).
+    struct Variant {
+        QString caption;
+        QString lowerHint;
+        QString upperHint;
+    };
+    QString followsOption;
+    QList<Variant> variants;
+    bool lookup = true;       // false: F2 does nothing on its fields
 
     // A pair named txt<stem>Inicial / txt<stem>Final, upper start OpenRangeDefaults(width).
     static RangePair standard(const QString& stem, const QString& caption, int width, const QString& message,
@@ -86,10 +102,6 @@ struct DateBasis {
     QString ordering;         // " 10,1,2,4,5,6,7,8 ASC " (after " ORDER BY  ")
 };
 
-// The five standard bases of a ledger side: Vencimento, Emissão,
-// Recebimento / Pagamento, Programado, Chegada, with the side's columns,
-// hints, printed names and orderings.
-QList<DateBasis> StandardDateBases(const LedgerSide& side);
 
 // The period: two masked date fields and, when there are bases, the option
 // group that chooses the date they filter.
@@ -122,14 +134,33 @@ struct OptionGroup {
     QString noneMessage;      // when no option is on; empty: not checked
 };
 
+class ScreenParams;
+
 // Check boxes of one frame ("chkTipoRec"), or a single box (one caption).
 struct CheckGroup {
+    // Any: boxes on and off freely; AtLeastOne: the last ticked box cannot be
+    // unticked; ExactlyOne: ticking a box unticks the others, and the ticked one stays.
+    enum class Pick { Any, AtLeastOne, ExactlyOne };
     QString name;             // "chkTipoRec": widgets chkTipoRec(0) ...; a single box: its name
     QString frameCaption;     // "Tipo de Documento"; empty for a single box
     QStringList captions;
     QList<bool> defaults;
     QString hint;
     QString noneMessage;      // when none is ticked; empty: not checked
+    Pick pick = Pick::Any;
+};
+
+// Ticks or unticks box `index` of a group under its Pick rule; false when the
+// rule refuses (the last ticked box of an AtLeastOne or ExactlyOne group).
+bool TickCheck(const CheckGroup& group, ScreenParams& params, int index, bool on);
+
+// A single date field ("txtDataBase"): masked "##/##/####", F2 opens the calendar.
+struct DateParam {
+    QString field;
+    QString caption;
+    QString hint;
+    bool required = false;    // "Data inválida, não pode estar em branco" when empty
+    bool today = false;       // starts with the workstation's date (else empty)
 };
 
 // A plain text field of the panel (with its own default and hint).
@@ -140,6 +171,7 @@ struct TextParam {
     QString defaultValue;
     QString hint;
     bool code = true;
+    bool lookup = true;       // false: F2 does nothing on it
 };
 
 // A grand total: its label field on the screen ("txtTotalB"), its caption and
@@ -151,11 +183,29 @@ struct TotalDef {
     QString mask = QStringLiteral("###,###,##0.00");
 };
 
+// A second list of a query screen, filled after the main rows by the screen's
+// named statement of the same name (QueryScreen::namedStatement); a chart can
+// bind its model (QueryScreen::namedGrid).
+struct NamedGrid {
+    QString name;             // also the grid widget's object name
+    ColumnTable columns;
+};
+
+// A figure of the result panel: a label showing, with its mask, the sum of the
+// first field of the rows of the screen's named statement of the same name
+// (each row converted into the screen's currency when the statement has a
+// "Moeda" field). A double click drills down (QueryScreen::figureDrill).
+struct PanelFigure {
+    QString field;            // the label's object name and the statement's name ("lblVencido")
+    QString caption;          // shown before it ("Vencido")
+    QString mask = QStringLiteral("###,###,##0.00");
+};
+
 class ScreenParams;
 
 // One check of the order in which a screen checks its parameters.
 struct CheckStep {
-    enum class Kind { Range, Composite, Period, Currency, Checks, Options, Custom };
+    enum class Kind { Range, Composite, Period, Currency, Checks, Options, Date, Custom };
     Kind kind = Kind::Custom;
     QStringList stems;        // Range: one stem; Composite: the pairs compared as one key
     QString name;             // Checks / Options: the group
@@ -170,6 +220,7 @@ struct CheckStep {
     static CheckStep currency();
     static CheckStep checks(const QString& group);
     static CheckStep options(const QString& group);
+    static CheckStep date(const QString& field);
     static CheckStep customCheck(std::function<QString(const ScreenParams&)> check);
 };
 
@@ -198,6 +249,9 @@ inline const QString ReportClose = QStringLiteral("Terminar a execução do prog
 inline const QString Grid = QStringLiteral(
     "Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
     "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+inline const QString GridUnsorted = QStringLiteral(
+    "Consultando documentos conforme parâmetros solicitados. Selecione o lançamento para consultar a observação. "
+    "F2-Copia seleção");
 inline const QString DocumentState = QStringLiteral("Informe o tipo de documento");
 inline const QString BankData = QStringLiteral("Escolha o tipo de Banco, Agência, Conta a consultar.");
 // "Informe a data " + caption + " inicial. F2 - Consulta Calendário." / " final. ..."
@@ -216,22 +270,40 @@ struct ScreenDefinition {
     QList<OptionGroup> options;
     QList<CheckGroup> checks;
     QList<TextParam> texts;
+    QList<DateParam> dates;
     // Checks in order; empty: each checked range in order, the period, the
-    // currency, the check groups, the option groups.
+    // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // The grid's hint while its rows cannot be sorted (subtotal rows shown).
+    QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.
     QString capacityMessage = kCapacityNarrow;
+    // An empty result shows one "Sem movimento " row (no data row).
+    bool noMovementRow = false;
     // Code lookups of the screen's own fields, by upper-cased field name
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
     QList<TotalDef> totals;   // grand totals, in the order of their total indexes
+    // The declared columns of a query screen (a screen whose titles follow its
+    // parameters builds them per run instead: QueryScreen::columnTable).
+    ColumnTable columns;
+    QList<NamedGrid> grids;   // second lists, in the order they are filled
+    QList<PanelFigure> figures;
+    // A totals grid (grdConsultaT) under the result grid, its columns aligned
+    // and scrolled with it: the table's totals under the columns that feed them.
+    bool totalsGrid = false;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    // The colour legend under the result grid (a colour and its caption each).
+    QList<std::pair<QColor, QString>> legend;
 
     const RangePair* range(const QString& stem) const;
     const OptionGroup* option(const QString& name) const;
     const CheckGroup* check(const QString& name) const;
+    const DateParam* date(const QString& field) const;
+    // False for a field whose F2 the screen turned off.
+    bool lookupAllowed(const QString& field) const;
     QList<CheckStep> effectiveCheckOrder() const;
 };
 
@@ -277,6 +349,10 @@ QString PeriodCondition(const ScreenDefinition& definition, const ScreenParams& 
 // width): an empty lower bound or an upper one at its open default adds nothing.
 QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem,
                  const QString& column, const Dialect& dialect);
+// Whether a pair's frame is enabled by the parameters (RangePair::enabledBy).
+bool RangeActive(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+// The caption and hints of a pair as its option has them now.
+RangePair::Variant RangeShown(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 // The lower and upper typed values of a pair, normalised (RangeCode).
 QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);

@@ -1,0 +1,115 @@
+#pragma once
+// The declared columns of a query screen: one table per screen from which the
+// frame derives the grid columns, the SELECT list, the row reading (each
+// column's reader resolved once per run), the default print lines and
+// headings, and what the export writes (the shown columns).
+//
+// A row of the table is a shown column of the grid, or a value kept with the
+// grid row under its name (hidden), or both fields of a cell that joins two.
+// The table's order is the order of the SELECT list, so a statement that
+// orders by column positions counts the table's fields in order.
+#include "db/Dialect.h"
+#include "platform/Grid.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fin {
+
+// How a column's value is read from the row.
+enum class ColumnRead : quint8 {
+    Text,       // the field's text without its blank padding
+    Joined,     // two fields' texts, a blank between them when both are given
+    Date,       // a day number or date-time; NULL leaves the cell empty
+    Integer,    // a count (days late); NULL leaves the cell empty
+    Number,     // a number as it stands
+    Amount,     // an amount to its cents, converted into the screen's currency
+    RawAmount,  // an amount to its cents in the row's own currency (kept for drill-downs)
+};
+
+// The date each row's amounts are converted at.
+enum class ConversionDate : quint8 {
+    Query,      // the server's date read once for the run
+    RowDate,    // the row's own date (ColumnTable::conversionField)
+    MonthEnd,   // the last day of the month of the row's date
+};
+
+// The row colour a date column decides: a row whose `openField` is NULL takes
+// `before` when the date is before the run's date, else `from`.
+struct ColorRule {
+    enum class Kind : quint8 { None, ByDate };
+    Kind kind = Kind::None;
+    QString openField;        // NULL while the row is open (a settlement date)
+    QColor before;
+    QColor from;
+};
+
+struct ScreenColumn {
+    QString field;            // the alias the row is read by ("CodigoDocumento")
+    QString title;            // the grid title; for a hidden value, the name it is kept under
+    ColumnRead read = ColumnRead::Text;
+    CellKind kind = CellKind::Text;
+    QString mask;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int width = 0;            // shown width in characters; 0: the grid sizes it
+    bool hidden = false;      // kept with the row, not shown
+    int printColumn = -1;     // default print line: where the value starts; -1: not printed
+    int printWidth = 0;       // characters it takes there (right-aligned columns end at the last)
+    int total = -1;           // the grand total a converted amount feeds
+    QString expression;       // the SELECT expression; empty: the field is not selected by the table
+    QString joinField;        // Joined: the second field
+    QString joinExpression;
+    ColorRule color;
+
+    // Readers of the usual kinds; `expression` is what the statement selects AS `field`.
+    static ScreenColumn text(const QString& field, const QString& title, const QString& expression = {});
+    static ScreenColumn joined(const QString& field, const QString& joinField, const QString& title,
+                               const QString& expression = {}, const QString& joinExpression = {});
+    static ScreenColumn date(const QString& field, const QString& title, const QString& expression = {});
+    static ScreenColumn integer(const QString& field, const QString& title, const QString& expression = {});
+    static ScreenColumn amount(const QString& field, const QString& title, int total = -1,
+                               const QString& expression = {});
+    // A value kept with the row under `name` and not shown.
+    static ScreenColumn hiddenText(const QString& field, const QString& name, const QString& expression = {});
+    static ScreenColumn hiddenAmount(const QString& field, const QString& name, const QString& expression = {});
+
+    ScreenColumn& at(int column, int width) { printColumn = column; printWidth = width; return *this; }
+    ScreenColumn& sized(int characters) { width = characters; return *this; }
+    ScreenColumn& masked(const QString& m) { mask = m; return *this; }
+    ScreenColumn& colored(const ColorRule& rule) { color = rule; return *this; }
+};
+
+// A level of the grid's subtotal rows: rows are read in the order of the
+// levels' fields, and when a field's value changes a total row closes the
+// level (deepest first), its first cell `caption` + the value, the totalled
+// amounts of its rows under their columns.
+struct SubtotalLevel {
+    QString field;
+    QString caption;          // "Total da Unidade "
+};
+
+struct ColumnTable {
+    QList<ScreenColumn> columns;
+    QList<SubtotalLevel> levels;                  // outermost first; empty: no subtotal rows
+    QString currencyField;                        // the row's currency, for Amount columns
+    ConversionDate conversion = ConversionDate::Query;
+    QString conversionField;                      // RowDate / MonthEnd: the date field
+
+    bool isEmpty() const { return columns.isEmpty(); }
+    // Appends a column; gives its index among the shown columns (-1 for a hidden value).
+    int add(const ScreenColumn& column);
+
+    // The shown columns as the grid takes them.
+    QList<GridColumn> gridColumns() const;
+    // The grid index of a shown column by its field; -1 when none.
+    int shownIndex(const QString& field) const;
+    // "expression AS field, ..." in the table's order, each field once (a
+    // hidden value that reads a shown column's field adds nothing).
+    QStringList selectList() const;
+    // The default column headings: each printed column's title at its place.
+    QString printHeading() const;
+};
+
+} // namespace fin

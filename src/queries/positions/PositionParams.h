@@ -1,0 +1,30 @@
+#pragma once
+// The position screens' own parameter names and how their options read, shared
+// by the panel declaration, the statements and the print layout.
+#include "queries/positions/PositionSide.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace fin::position {
+
+inline const QString kState = QStringLiteral("chkTipoRec");
+inline const QString kDetail = QStringLiteral("chkAplicação");
+inline const QString kBankData = QStringLiteral("OptTipoConta");
+inline const QString kAuthorisation = QStringLiteral("chkTipoMatricula");
+inline const QString kObservations = QStringLiteral("chkImpObservacao");
+inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
+
+// Date bases in the order of StandardDateBases.
+enum Basis { Due, Issue, Settlement_, Planned, Arrival };
+
+// The chosen date basis (Due when none is on).
+int basisIndex(const ScreenParams& p);
+// The chosen bank data option (the side's default when none is on).
+int bankOption(const PositionSide& side, const ScreenParams& p);
+// The bank, agency and account columns of a bank data option.
+QStringList bankColumns(const LedgerSide& ledger, int option);
+// Codes are shown without their blank padding.
+QString chopped(QString text);
+
+} // namespace fin::position

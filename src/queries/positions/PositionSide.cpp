@@ -1,0 +1,260 @@
+#include "queries/positions/PositionSide.h"
+
+#include "pickers/LookupCatalogue.h"
+#include "queries/LedgerKit.h"
+#include "queries/positions/PositionParams.h"
+#include "services/SessionParams.h"
+
+namespace fin {
+
+namespace position {
+
+int basisIndex(const ScreenParams& p)
+{
+    const int i = p.option(QStringLiteral("optData"));
+    return i >= Due && i <= Arrival ? i : Due;
+}
+
+int bankOption(const PositionSide& side, const ScreenParams& p)
+{
+    const int i = p.option(kBankData);
+    return i == 0 || i == 1 ? i : side.bankDefault;
+}
+
+QStringList bankColumns(const LedgerSide& ledger, int option)
+{
+    const QString t = ledger.instalmentTable + u'.';
+    if (option == 0)
+        return {t + QStringLiteral("BancoCobranca"), t + QStringLiteral("AgenciaCobranca"), t + QStringLiteral("ContaCobranca")};
+    return {t + QStringLiteral("BancoRecebimento"), t + QStringLiteral("AgenciaRecebimento"),
+            t + QStringLiteral("ContaRecebimento")};
+}
+
+QString chopped(QString text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    text.truncate(n);
+    return text;
+}
+
+} // namespace position
+
+using namespace position;
+
+namespace {
+
+PositionSide makeReceivable()
+{
+    PositionSide s;
+    s.kind = LedgerKind::Receivable;
+    s.formName = QStringLiteral("frmConRecPos");
+    s.menuId = QStringLiteral("8.1.3.1");
+    s.title = QStringLiteral("Contas a Receber, Posição Geral");
+    s.reportTitle = QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A RECEBER (PARAM. DIVERSOS)");
+    s.stateSuffixes = {QStringLiteral("- EM ABERTO"), QStringLiteral("- QUITADO"), QStringLiteral("- EM ABERTO E QUITADO")};
+    s.bankOptions = {QStringLiteral("Cobrança"), QStringLiteral("Recebimento")};
+    s.bankDefault = 0;
+    s.bankSuffixes = {QStringLiteral("- DADOS BANCÁRIOS DE COBRANÇA"), QStringLiteral("- DADOS BANCÁRIOS DE RECEBIMENTO")};
+    s.bankTitles = {QStringLiteral("Bnc Cob."), QStringLiteral("Bnc Rec.")};
+    s.bankAliases = {QStringLiteral("BancoRec"), QStringLiteral("AgenciaRec"), QStringLiteral("ContaRec")};
+    s.portfolioStem = QStringLiteral("Carteira");
+    s.portfolioTitle = QStringLiteral("Carteira");
+    s.portfolioPicker = QStringLiteral("Selecione uma Carteira de Cobrança de Cobrança");
+    s.settlingAliases = {QStringLiteral("DocumentoRec"), QStringLiteral("NumeroRec")};
+    s.settlingTitle = QStringLiteral("Documento Rec.");
+    s.settlementTitle = QStringLiteral("Recebimento");
+    s.followUp = true;
+    s.detailNet = QStringLiteral("SUM(APLICACAOR.Valor +  APLICACAOR.ValorAcrescimo - APLICACAOR.ValorDesconto )");
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA  DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "),  QStringLiteral("BANCO    DE: "), QStringLiteral("AGÊNCIA    DE: "),
+                     QStringLiteral("CONTA     DE: "),  QStringLiteral("CARTEIRA DE: ")};
+    s.dateHeadings = {QStringLiteral(" EMISSÃO   VENCIMENTO  RECEBTO."), QStringLiteral("PROGRAMADA VENCIMENTO  RECEBTO."),
+                      QStringLiteral(" CHEGADA   VENCIMENTO  RECEBTO.")};
+    s.bankHeading = QStringLiteral("                            BANCO/AGÊNCIA/CONTA       CART. DOCUMENTO DE RECBTO.");
+    s.bankHeadingDetailShort = true;
+    return s;
+}
+
+PositionSide makePayable()
+{
+    PositionSide s;
+    s.kind = LedgerKind::Payable;
+    s.formName = QStringLiteral("frmConPagPos");
+    s.menuId = QStringLiteral("8.1.2.1");
+    s.title = QStringLiteral("Contas a Pagar, Posição Geral");
+    s.reportTitle = QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A PAGAR (PARAM. DIVERSOS) EM ");
+    s.stateSuffixes = {QStringLiteral(" - EM ABERTO"), QStringLiteral(" - QUITADO"), QStringLiteral(" - EM ABERTO E QUITADO")};
+    s.bankOptions = {QStringLiteral("Crédito"), QStringLiteral("Pagamento")};
+    s.bankDefault = 1;
+    s.bankSuffixes = {QStringLiteral(" - DADOS BANCÁRIOS DE CRÉDITO"), QStringLiteral(" - DADOS BANCÁRIOS DE PAGAMENTO")};
+    s.bankTitles = {QStringLiteral("Bnc Cred."), QStringLiteral("Bnc Pag.")};
+    s.bankAliases = {QStringLiteral("BancoPagamento"), QStringLiteral("AgenciaPagamento"), QStringLiteral("ContaPagamento")};
+    s.portfolioStem = QStringLiteral("FormadePag");
+    s.portfolioTitle = QStringLiteral("F.Pag.");
+    s.portfolioPicker = QStringLiteral("Selecione uma Forma de Pagamento");
+    s.settlingAliases = {QStringLiteral("DocumentoPagamento"), QStringLiteral("NumeroPagamento")};
+    s.settlingTitle = QStringLiteral("Documento Pag.");
+    s.settlementTitle = QStringLiteral("Pagamento");
+    s.authorisation = true;
+    s.detailDatesFromAllocation = true;
+    s.detailNet = QStringLiteral("SUM(APLICACAOP.Valor - APLICACAOP.ValorDesconto + APLICACAOP.ValorAcrescimo)");
+    s.currencyInTitle = true;
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA    DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "),  QStringLiteral("BANCO      DE: "), QStringLiteral("AGÊNCIA    DE: "),
+                     QStringLiteral("CONTA     DE: "),  QStringLiteral("FORMA PGTO.DE: ")};
+    s.dateHeadings = {QStringLiteral(" EMISSÃO   VENCIMENTO PAGAMENTO"), QStringLiteral("PROGRAMADA VENCIMENTO PAGAMENTO"),
+                      QStringLiteral(" CHEGADA   VENCIMENTO PAGAMENTO")};
+    s.bankHeading = QStringLiteral("                            BANCO/AGÊNCIA/CONTA  FORMA PAG. DOCUMENTO DE PAGTO.");
+    s.pickerSuffix = QStringLiteral(" ");
+    s.partnerTypeLookup = false;
+    return s;
+}
+
+void setHints(RangePair& p, const QString& lower, const QString& upper)
+{
+    p.lowerHint = lower;
+    p.upperHint = upper;
+}
+
+// The code pickers of the panel's own fields: the shared catalogue's
+// statements with this screen's captions.
+std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString& key, const ScreenParams& p)
+{
+    const bool lower = key.endsWith(QStringLiteral("INICIAL")) || key.endsWith(QStringLiteral("INI"));
+    const QString end = lower ? QStringLiteral("Inicial") : QStringLiteral("Final");
+    auto named = [](CodeLookupId id, const QString& caption, const LookupValues& values = {}) {
+        CodeLookup l = codeLookup(id, values);
+        l.caption = caption;
+        return l;
+    };
+    if (key == QStringLiteral("TXTMOEDA"))
+        return named(CodeLookupId::Currency, QStringLiteral("Selecione uma Moeda"));
+    if (key.startsWith(QStringLiteral("TXTUNIDADE")))
+        return named(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
+    if (key.startsWith(QStringLiteral("TXTBANCO")))
+        return named(CodeLookupId::Bank, QStringLiteral("Selecione um Banco") + side.pickerSuffix);
+    // The bank typed at the same end, as the bank range compares it ("1" is "001").
+    const QString bank = RangeCode(ranges::bank(), p.text(QStringLiteral("txtBanco") + end));
+    if (key.startsWith(QStringLiteral("TXTAGÊNCIA")))
+        return named(CodeLookupId::Agency, QStringLiteral("Selecione uma Agência") + side.pickerSuffix,
+                     {{QStringLiteral("bank"), bank}});
+    if (key.startsWith(QStringLiteral("TXTCONTA")))
+        return named(CodeLookupId::Account, QStringLiteral("Selecione uma Conta") + side.pickerSuffix,
+                     {{QStringLiteral("bank"), bank},
+                      {QStringLiteral("agency"), p.code(QStringLiteral("txtAgência") + end)}});
+    if (key.startsWith(QStringLiteral("TXT") + side.portfolioStem.toUpper()))
+        return named(side.isPayable() ? CodeLookupId::PaymentForm : CodeLookupId::Portfolio, side.portfolioPicker);
+    return std::nullopt;
+}
+
+} // namespace
+
+const PositionSide& PositionSide::receivable()
+{
+    static const PositionSide side = makeReceivable();
+    return side;
+}
+
+const PositionSide& PositionSide::payable()
+{
+    static const PositionSide side = makePayable();
+    return side;
+}
+
+ScreenDefinition PositionDefinition(const PositionSide& side)
+{
+    const bool pay = side.isPayable();
+    const QStringList& labels = side.printLabels;
+    ScreenDefinition d;
+    d.formName = side.formName;
+    d.title = side.title;
+    d.reportTitle = side.reportTitle;
+
+    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
+    RangePair type = ranges::partnerType(side.ledger().partnerTypeTo,
+                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
+    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
+    RangePair category = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final."));
+    RangePair bank = ranges::bank();
+    RangePair agency = ranges::agency();
+    RangePair account = ranges::account();
+    RangePair portfolio = pay ? ranges::paymentForm(QStringLiteral("Forma de Pagamento inicial deve ser menor ou igual a final."))
+                              : ranges::portfolio(QStringLiteral("Carteira inicial deve ser menor ou igual a final."));
+    portfolio.caption = pay ? QStringLiteral("F.Pag.") : QStringLiteral("Carteira");
+    unit.printLabel = labels[0];
+    application.printLabel = labels[2];
+    category.printLabel = labels[3];
+    bank.printLabel = labels[4];
+    agency.printLabel = labels[5];
+    account.printLabel = labels[6];
+    portfolio.printLabel = labels[7];
+    if (pay) {
+        // Each lookup key is named once in a hint.
+        setHints(unit, QStringLiteral("Informe o Código da Unidade Inicial. F2 - Consulta Unidades"),
+                 QStringLiteral("Informe o Código da Unidade Final, F2 - Consulta Unidades."));
+        setHints(code, QStringLiteral("Informe o Código de Empresa inicial, F2 - Consulta Empresas"),
+                 QStringLiteral("Informe o código da Empresa Final, F2 - Consulta Empresas"));
+        const QString app = QStringLiteral("Informe o Código da Aplicação, F2 - Consulta Aplicação");
+        setHints(application, app, app);
+        const QString cat = QStringLiteral("Informe o Código da Categoria, F2 - Consulta Categorias");
+        setHints(category, cat, cat);
+        const QString bnk = QStringLiteral("Informe o Número do Banco, F2 - Consulta Bancos");
+        setHints(bank, bnk, bnk);
+        setHints(agency, QStringLiteral("Informe o Número da Agência. F2 - Consulta Agências"),
+                 QStringLiteral("Informe o Número da Agência, F2 - Consulta Agências."));
+        const QString acc = QStringLiteral("Informe o Número da Conta. F2 - Consulta Contas.");
+        setHints(account, acc, acc);
+    }
+    d.ranges = {unit, type, code, application, category, bank, agency, account, portfolio};
+
+    CurrencyParam currency;
+    if (side.currencyInTitle)
+        currency.printLabel.clear();
+    d.currency = currency;
+
+    PeriodParam period;
+    period.bases = StandardDateBases(side.ledger());
+    d.period = period;
+
+    d.options = {OptionGroup{kBankData, QStringLiteral("Dados Bancários"), side.bankOptions, side.bankDefault,
+                             hints::BankData, framemsg::NoAccountType}};
+
+    d.checks << CheckGroup{kState, QStringLiteral("Tipo de Documento"),
+                           {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")}, {true, false},
+                           hints::DocumentState, framemsg::NoMovementType};
+    if (side.authorisation)
+        d.checks << CheckGroup{kAuthorisation, QStringLiteral("Autorização"),
+                               {QStringLiteral("A Autorizar"), QStringLiteral("Autorizados")}, {true, true},
+                               QStringLiteral("Informe a situação do documento"), framemsg::NoType};
+    d.checks << CheckGroup{kDetail, {}, {QStringLiteral("Detalhamento por Aplicação/Categoria")}, {false}, {}, {}};
+    d.checks << CheckGroup{kObservations, {}, {QStringLiteral("Imprime Observação da Parcela")}, {false}, {}, {}};
+    if (side.followUp)
+        d.checks << CheckGroup{kFollowUp, {}, {QStringLiteral("Imprime Acompanhamento do Documento")}, {false}, {}, {}};
+
+    d.checkOrder = {CheckStep::range(unit.stem),
+                    CheckStep::range(type.stem),
+                    CheckStep::range(code.stem),
+                    CheckStep::range(application.stem),
+                    CheckStep::range(category.stem),
+                    CheckStep::composite({bank.stem, agency.stem, account.stem},
+                                         QStringLiteral("Banco/Agência/Conta inicial deve ser menor ou igual ao final.")),
+                    CheckStep::range(portfolio.stem),
+                    CheckStep::period(),
+                    CheckStep::currency(),
+                    CheckStep::checks(kState),
+                    CheckStep::options(kBankData)};
+    if (side.authorisation)
+        d.checkOrder << CheckStep::checks(kAuthorisation);
+
+    d.codeLookup = [&side](const QString& key, const ScreenParams& p) { return positionLookup(side, key, p); };
+    d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},
+                TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Liquido"), 150}};
+    d.orientation = PageOrientation::Landscape;
+    d.legend = OverdueLegend();
+    return d;
+}
+
+} // namespace fin
