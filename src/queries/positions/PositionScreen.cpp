@@ -1,5 +1,6 @@
 #include "queries/positions/PositionScreen.h"
 
+#include "db/InstalmentKey.h"
 #include "db/Schema.h"
 #include "pickers/DialogConventions.h"
 #include "platform/Grid.h"
@@ -217,21 +218,11 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
 QString PositionScreen::rowKeyCondition(int row, const QString& table, bool withInstalment) const
 {
     const GridModel& m = model();
-    const Dialect d = session().dialect();
-    QList<std::pair<QString, QString>> key{{QStringLiteral("CodigoEmp"), session().CompanyCode},
-                                           {QStringLiteral("CodigoUnidade"), m.hiddenValue(row, HiddenUnit).toString()}};
-    if (m_side.isPayable())
-        key << std::pair{QStringLiteral("TipoEmpresa"), m.cellText(row, ColTipo)}
-            << std::pair{QStringLiteral("CodigoEmpresa"), m.cellText(row, ColEmpresa)};
-    key << std::pair{QStringLiteral("CodigoDocumento"), m.cellText(row, ColDocumento)}
-        << std::pair{QStringLiteral("Serie"), m.cellText(row, ColSerie)}
-        << std::pair{QStringLiteral("Numero"), m.cellText(row, ColNumero)};
-    if (withInstalment)
-        key << std::pair{QStringLiteral("Parcela"), m.cellText(row, ColParcela)};
-    QStringList parts;
-    for (const auto& [column, value] : key)
-        parts << table + u'.' + column + QStringLiteral(" = ") + d.sqlText(padCode(value, columnWidth(table, column)));
-    return parts.join(QStringLiteral(" AND "));
+    const InstalmentKey key{session().CompanyCode, m.hiddenValue(row, HiddenUnit).toString(), m.cellText(row, ColTipo),
+                            m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento), m.cellText(row, ColSerie),
+                            m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
+    return InstalmentKeyCondition(m_side.ledger(), table, session().dialect(), key,
+                                  withInstalment ? KeyScope::Instalment : KeyScope::Document, {table});
 }
 
 QString PositionScreen::observationSql(int row) const
