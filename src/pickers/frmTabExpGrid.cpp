@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace fin {
@@ -306,9 +307,13 @@ void appendPadded(QByteArray& line, Bytes cell, qsizetype width, Qt::Alignment a
 {
     const qsizetype gap = std::max<qsizetype>(0, width - cell.length);
     const qsizetype before = alignment & Qt::AlignRight ? gap : alignment & Qt::AlignHCenter ? gap / 2 : 0;
-    line.append(before, ' ');
-    line.append(cell.data, cell.length);
-    line.append(gap - before, ' ');
+    const qsizetype at = line.size();
+    line.resize(at + gap + cell.length);
+    char* p = line.data() + at;
+    std::memset(p, ' ', size_t(before));
+    if (cell.length)
+        std::memcpy(p + before, cell.data, size_t(cell.length));
+    std::memset(p + before + cell.length, ' ', size_t(gap - before));
 }
 
 } // namespace
