@@ -140,7 +140,35 @@ public:
     }
     static bool isSpecial(char b, char special) { return b == special || b == '"' || b == '\r' || b == '\n'; }
 
-    QByteArray& line() { return m_out; }
+    // The bytes of the lines not yet written, appended to in place (a cell
+    // costs a copy, not a call into the byte array).
+    class Lines {
+    public:
+        void reserve(qsizetype bytes) { m_bytes.resize(size_t(bytes)); }
+        char* room(qsizetype n)
+        {
+            if (m_size + n > qsizetype(m_bytes.size()))
+                m_bytes.resize(std::max(m_bytes.size() * 2, size_t(m_size + n)));
+            char* p = m_bytes.data() + m_size;
+            m_size += n;
+            return p;
+        }
+        void append(const char* bytes, qsizetype n)
+        {
+            if (n)
+                std::memcpy(room(n), bytes, size_t(n));
+        }
+        void append(char b) { *room(1) = b; }
+        const char* data() const { return m_bytes.data(); }
+        qsizetype size() const { return m_size; }
+        void clear() { m_size = 0; }
+
+    private:
+        std::vector<char> m_bytes;
+        qsizetype m_size = 0;
+    };
+
+    Lines& line() { return m_out; }
     void endLine()
     {
         m_out.append("\r\n", 2);
@@ -149,9 +177,9 @@ public:
     }
     bool flush()
     {
-        if (m_ok && !m_out.isEmpty())
-            m_ok = m_device.write(m_out) == m_out.size();
-        m_out.resize(0);
+        if (m_ok && m_out.size())
+            m_ok = m_device.write(m_out.data(), m_out.size()) == m_out.size();
+        m_out.clear();
         return m_ok;
     }
     bool ok() const { return m_ok; }
@@ -161,7 +189,7 @@ private:
     QIODevice& m_device;
     const std::array<char, kTableUnits>& m_table;
     bool m_withoutAccents;
-    QByteArray m_out;
+    Lines m_out;
     bool m_ok = true;
 };
 
@@ -303,13 +331,11 @@ private:
 };
 
 // The cell's bytes padded with blanks to `width` by its alignment.
-void appendPadded(QByteArray& line, Bytes cell, qsizetype width, Qt::Alignment alignment)
+void appendPadded(ExportWriter::Lines& line, Bytes cell, qsizetype width, Qt::Alignment alignment)
 {
     const qsizetype gap = std::max<qsizetype>(0, width - cell.length);
     const qsizetype before = alignment & Qt::AlignRight ? gap : alignment & Qt::AlignHCenter ? gap / 2 : 0;
-    const qsizetype at = line.size();
-    line.resize(at + gap + cell.length);
-    char* p = line.data() + at;
+    char* p = line.room(gap + cell.length);
     std::memset(p, ' ', size_t(before));
     if (cell.length)
         std::memcpy(p + before, cell.data, size_t(cell.length));
@@ -347,7 +373,8 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
 
     if (options.delimited) {
         if (fileName.toUpper().endsWith(QStringLiteral(".CSV"))) {
-            writer.line().append("sep=").append(delimiter);
+            writer.line().append("sep=", 4);
+            writer.line().append(delimiter);
             writer.endLine();
         }
         // Row -1 is the header.
@@ -355,7 +382,7 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
             const int storageRow = model.storageRowOf(row);
             if (row >= 0)
                 model.readingAhead(row);
-            QByteArray& out = writer.line();
+            ExportWriter::Lines& out = writer.line();
             for (qsizetype i = 0; i < cols.size(); ++i) {
                 if (i)
                     out.append(delimiter);
@@ -387,7 +414,7 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
         const int storageRow = model.storageRowOf(row);
         if (row >= 0)
             model.readingAhead(row);
-        QByteArray& out = writer.line();
+        ExportWriter::Lines& out = writer.line();
         for (qsizetype i = 0; i < cols.size(); ++i) {
             if (i)
                 out.append(' ');
