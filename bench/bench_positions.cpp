@@ -21,7 +21,9 @@
 // (five by default), the sides alternating within each run; its spread is the
 // lowest and the highest of them. The last line is the worst ratio.
 //
-//   bench_positions DATABASE [--runs N]
+//   bench_positions DATABASE [--runs N] [--only PREFIX]
+//     (--only runs the figures whose name starts with PREFIX, "export" or "sort" say;
+//     the export still sorts first, as it is measured on a sorted grid)
 //   bench_positions DATABASE --memory-probe receivable|payable   (one figure, for the parent)
 #include "db/Database.h"
 #include "db/EmbeddedEngine.h"
@@ -284,15 +286,20 @@ int main(int argc, char* argv[])
                                         QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption probeOption(QStringLiteral("memory-probe"), QStringLiteral("one memory figure"),
                                          QStringLiteral("SIDE"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("only the figures starting with PREFIX"),
+                                        QStringLiteral("PREFIX"));
     parser.addOption(runsOption);
     parser.addOption(probeOption);
+    parser.addOption(onlyOption);
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
-        QTextStream(stderr) << "uso: bench_positions BANCO [--runs N]\n";
+        QTextStream(stderr) << "uso: bench_positions BANCO [--runs N] [--only PREFIXO]\n";
         return 2;
     }
     const QString database = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QString only = parser.value(onlyOption);
+    const auto wanted = [&only](const QString& name) { return name.startsWith(only); };
     QStringList messages;
     setMessageHandler([&messages](const MsgRequest& r) {
         messages << r.text;
@@ -308,6 +315,8 @@ int main(int argc, char* argv[])
         }
         std::map<QString, double> ratios;
         const auto report = [&](const QString& name, const Series& s, const QString& unit, const Series& ratio) {
+            if (!wanted(name))
+                return;
             out << QString::asprintf("%-28s median %9.1f %s (spread %.1f-%.1f)\n", qPrintable(name), s.median(),
                                      qPrintable(unit), s.low(), s.high());
             ratios[name] = ratio.median();
@@ -318,6 +327,8 @@ int main(int argc, char* argv[])
 
         // Memory first, each in a fresh process.
         for (const QString& side : {QStringLiteral("receivable"), QStringLiteral("payable")}) {
+            if (!wanted(QStringLiteral("memory-wide-") + side))
+                continue;
             QProcess probe;
             probe.start(QCoreApplication::applicationFilePath(),
                         {database, QStringLiteral("--memory-probe"), side});
@@ -336,7 +347,10 @@ int main(int argc, char* argv[])
         Window receivable(false), payable(true);
         std::map<QString, Series> times, bares, paired;
         std::map<QString, qint64> rowCounts;
+        const bool positions = wanted(QStringLiteral("position-"));
         for (const bool wide : {false, true}) {   // warms the page cache and the windows
+            if (!positions)
+                break;
             for (Window* w : {&receivable, &payable}) {
                 w->setWide(wide);
                 qint64 rows = 0;
@@ -344,7 +358,7 @@ int main(int argc, char* argv[])
                 w->consult();
             }
         }
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; positions && run < runs; ++run) {
             for (const bool wide : {false, true}) {
                 Window* const order[2] = {run % 2 ? &payable : &receivable, run % 2 ? &receivable : &payable};
                 for (Window* w : order) {
@@ -364,6 +378,8 @@ int main(int argc, char* argv[])
             }
         }
         for (const auto& [name, s] : times) {
+            if (!wanted(name))
+                continue;
             out << QString::asprintf("%s: %lld rows, bare engine median %.1f ms (spread %.1f-%.1f)\n", qPrintable(name),
                                      rowCounts[name], bares[name].median(), bares[name].low(), bares[name].high());
             report(name, s, QStringLiteral("ms"), paired[name]);
@@ -397,6 +413,8 @@ int main(int argc, char* argv[])
         QTemporaryDir dir(QFileInfo(database).absolutePath() + QStringLiteral("/export-XXXXXX"));
         for (const bool delimited : {true, false}) {
             const QString mode = delimited ? QStringLiteral("export-delimited") : QStringLiteral("export-fixed");
+            if (!wanted(mode) && !wanted(mode + QStringLiteral("-memory")))
+                continue;
             const QString file = dir.filePath(delimited ? QStringLiteral("posicao.csv") : QStringLiteral("posicao.txt"));
             GridExportOptions options;
             options.delimited = delimited;

@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace fin {
 
@@ -138,7 +140,35 @@ public:
     }
     static bool isSpecial(char b, char special) { return b == special || b == '"' || b == '\r' || b == '\n'; }
 
-    QByteArray& line() { return m_out; }
+    // The bytes of the lines not yet written, appended to in place (a cell
+    // costs a copy, not a call into the byte array).
+    class Lines {
+    public:
+        void reserve(qsizetype bytes) { m_bytes.resize(size_t(bytes)); }
+        char* room(qsizetype n)
+        {
+            if (m_size + n > qsizetype(m_bytes.size()))
+                m_bytes.resize(std::max(m_bytes.size() * 2, size_t(m_size + n)));
+            char* p = m_bytes.data() + m_size;
+            m_size += n;
+            return p;
+        }
+        void append(const char* bytes, qsizetype n)
+        {
+            if (n)
+                std::memcpy(room(n), bytes, size_t(n));
+        }
+        void append(char b) { *room(1) = b; }
+        const char* data() const { return m_bytes.data(); }
+        qsizetype size() const { return m_size; }
+        void clear() { m_size = 0; }
+
+    private:
+        std::vector<char> m_bytes;
+        qsizetype m_size = 0;
+    };
+
+    Lines& line() { return m_out; }
     void endLine()
     {
         m_out.append("\r\n", 2);
@@ -147,9 +177,9 @@ public:
     }
     bool flush()
     {
-        if (m_ok && !m_out.isEmpty())
-            m_ok = m_device.write(m_out) == m_out.size();
-        m_out.resize(0);
+        if (m_ok && m_out.size())
+            m_ok = m_device.write(m_out.data(), m_out.size()) == m_out.size();
+        m_out.clear();
         return m_ok;
     }
     bool ok() const { return m_ok; }
@@ -159,7 +189,7 @@ private:
     QIODevice& m_device;
     const std::array<char, kTableUnits>& m_table;
     bool m_withoutAccents;
-    QByteArray m_out;
+    Lines m_out;
     bool m_ok = true;
 };
 
@@ -178,20 +208,138 @@ void blankLineBreaks(QByteArray& bytes, qsizetype start)
     bytes.truncate(to);
 }
 
-// The cell from `start` on, padded with blanks to `width` by its alignment.
-void pad(QByteArray& line, qsizetype start, qsizetype width, Qt::Alignment alignment)
-{
-    const qsizetype gap = width - (line.size() - start);
-    if (gap <= 0)
-        return;
-    if (alignment & Qt::AlignRight) {
-        line.insert(start, gap, ' ');
-    } else if (alignment & Qt::AlignHCenter) {
-        line.insert(start, gap / 2, ' ');
-        line.append(gap - gap / 2, ' ');
-    } else {
-        line.append(gap, ' ');
+// The bytes of one cell as they stand in the file, `length` of them at `data`.
+struct Bytes {
+    const char* data = nullptr;
+    qsizetype length = 0;
+};
+
+// How the cells are finished: delimited, a cell holding the delimiter, a
+// quote or a line break is quoted; fixed width, its line breaks are blanks.
+struct CellRules {
+    bool delimited = false;
+    char special = '\n';   // the byte that makes a cell special besides quotes and line breaks
+
+    // The raw bytes from `start` on made into the cell's file form.
+    void finish(QByteArray& bytes, qsizetype start, QByteArray& scratch) const
+    {
+        if (!delimited) {
+            blankLineBreaks(bytes, start);
+            return;
+        }
+        scratch = bytes.mid(start);
+        bytes.truncate(start);
+        bytes.append('"');
+        for (char b : std::as_const(scratch)) {
+            if (b == '"')
+                bytes.append('"');
+            bytes.append(b);
+        }
+        bytes.append('"');
     }
+};
+
+// The file bytes of one column's cells. A text is encoded once for each entry
+// of the column's pool and kept (codes and names repeat down a column); a
+// column with a great many distinct texts, where a kept entry would seldom be
+// read again, encodes each cell as it comes. Numbers and dates are written as
+// ASCII digits straight into a small buffer.
+class ColumnBytes {
+public:
+    // `keptRoom`: the bytes all the columns may still keep, shared among them.
+    ColumnBytes(const GridModel& model, int column, const ExportWriter& writer, CellRules rules, qsizetype& keptRoom)
+        : m_model(model), m_column(column), m_writer(writer), m_rules(rules), m_keptRoom(keptRoom)
+    {
+        const quint32 texts = model.poolSize(column) + 1;
+        if (texts <= kKeptTexts)
+            m_kept.assign(texts, kUnknown);
+    }
+
+    // The cell of a stored row; `isNumber` tells whether it holds a number or a date.
+    Bytes cell(int storageRow, bool* isNumber = nullptr)
+    {
+        const GridModel::StoredCell cell = m_model.storedCell(storageRow, m_column);
+        if (isNumber)
+            *isNumber = cell.kind == GridModel::StoredCell::Number;
+        switch (cell.kind) {
+        case GridModel::StoredCell::Empty: return {};
+        case GridModel::StoredCell::Text: return text(cell.text);
+        case GridModel::StoredCell::Number: return number(cell.value, storageRow);
+        }
+        return {};
+    }
+
+    // A text not kept by the column (the title), in the scratch bytes.
+    Bytes loose(QStringView text)
+    {
+        m_loose.resize(0);
+        encode(text, m_loose, 0);
+        return {m_loose.constData(), m_loose.size()};
+    }
+
+private:
+    static constexpr quint32 kKeptTexts = 65536;
+    static constexpr quint64 kUnknown = ~quint64(0);
+
+    void encode(QStringView text, QByteArray& out, qsizetype start)
+    {
+        if (m_writer.appendCell(text, out, m_rules.special))
+            m_rules.finish(out, start, m_scratch);
+    }
+
+    Bytes text(quint32 index)
+    {
+        if (index < m_kept.size()) {
+            quint64& kept = m_kept[index];
+            if (kept == kUnknown && m_keptRoom > 0) {
+                const qsizetype start = m_keptBytes.size();
+                encode(m_model.poolText(m_column, index), m_keptBytes, start);
+                kept = quint64(start) << 32 | quint64(m_keptBytes.size() - start);
+                m_keptRoom -= m_keptBytes.size() - start;
+            }
+            if (kept != kUnknown)
+                return {m_keptBytes.constData() + (kept >> 32), qsizetype(kept & 0xFFFF'FFFFu)};
+        }
+        return loose(m_model.poolText(m_column, index));
+    }
+
+    Bytes number(double value, int storageRow)
+    {
+        const int length = m_model.numberTextAscii(m_column, value, m_digits);
+        if (length < 0)   // beyond the byte path: the shown text, encoded
+            return loose(m_model.storedCellTextView(storageRow, m_column, m_shown));
+        bool special = false;
+        for (int i = 0; i < length; ++i)
+            special |= ExportWriter::isSpecial(m_digits[i], m_rules.special);
+        if (!special)
+            return {m_digits, length};
+        m_loose.resize(0);
+        m_loose.append(m_digits, length);
+        m_rules.finish(m_loose, 0, m_scratch);
+        return {m_loose.constData(), m_loose.size()};
+    }
+
+    const GridModel& m_model;
+    const int m_column;
+    const ExportWriter& m_writer;
+    CellRules m_rules;
+    qsizetype& m_keptRoom;
+    std::vector<quint64> m_kept;   // by pool index: offset << 32 | length in m_keptBytes
+    QByteArray m_keptBytes, m_loose, m_scratch;
+    QString m_shown;
+    char m_digits[NumberMask::kMaxAsciiBytes];
+};
+
+// The cell's bytes padded with blanks to `width` by its alignment.
+void appendPadded(ExportWriter::Lines& line, Bytes cell, qsizetype width, Qt::Alignment alignment)
+{
+    const qsizetype gap = std::max<qsizetype>(0, width - cell.length);
+    const qsizetype before = alignment & Qt::AlignRight ? gap : alignment & Qt::AlignHCenter ? gap / 2 : 0;
+    char* p = line.room(gap + cell.length);
+    std::memset(p, ' ', size_t(before));
+    if (cell.length)
+        std::memcpy(p + before, cell.data, size_t(cell.length));
+    std::memset(p + before + cell.length, ' ', size_t(gap - before));
 }
 
 } // namespace
@@ -205,45 +353,42 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
             cols.append(c);
 
     ExportWriter writer(device, options);
-    QString buffer;
-    // Line 0 is the header; its cells take their column's alignment.
-    const int lines = model.rowCount() + 1;
-    const auto appendCell = [&](int line, int c, QByteArray& out, char special) {
-        return writer.appendCell(line == 0 ? QStringView(model.column(c).title) : model.cellTextView(line - 1, c, buffer),
-                                 out, special);
-    };
-
+    CellRules rules;
+    char delimiter = ' ';
     if (options.delimited) {
         const QChar d = options.delimiter.isEmpty() ? QChar(u';') : options.delimiter.at(0);
         bool representable = false;
-        const char delimiter = encodeCp1252(QString(d), &representable).at(0);
+        delimiter = encodeCp1252(QString(d), &representable).at(0);
         // A delimiter the code page lacks is written as "?", which no cell is taken for.
-        const char quotedBy = representable ? delimiter : '"';
+        rules = {true, representable ? delimiter : '"'};
+    }
+    // The encoded texts kept for all the columns stay within a few megabytes:
+    // the export is written as a stream, whatever the size of the grid.
+    qsizetype keptRoom = 6 * 1024 * 1024;
+    std::vector<ColumnBytes> bytes;
+    bytes.reserve(size_t(cols.size()));
+    for (int c : std::as_const(cols))
+        bytes.emplace_back(model, c, writer, rules, keptRoom);
+    const int rows = model.rowCount();
+
+    if (options.delimited) {
         if (fileName.toUpper().endsWith(QStringLiteral(".CSV"))) {
-            writer.line().append("sep=").append(delimiter);
+            writer.line().append("sep=", 4);
+            writer.line().append(delimiter);
             writer.endLine();
         }
-        QByteArray cell;
-        for (int line = 0; line < lines; ++line) {
-            if (line > 0)
-                model.readingAhead(line - 1);
-            QByteArray& out = writer.line();
+        // Row -1 is the header.
+        for (int row = -1; row < rows; ++row) {
+            const int storageRow = model.storageRowOf(row);
+            if (row >= 0)
+                model.readingAhead(row);
+            ExportWriter::Lines& out = writer.line();
             for (qsizetype i = 0; i < cols.size(); ++i) {
                 if (i)
                     out.append(delimiter);
-                const qsizetype start = out.size();
-                // A cell holding the delimiter, a quote or a line break is quoted.
-                if (!appendCell(line, cols[i], out, quotedBy))
-                    continue;
-                cell = out.mid(start);
-                out.truncate(start);
-                out.append('"');
-                for (char b : std::as_const(cell)) {
-                    if (b == '"')
-                        out.append('"');
-                    out.append(b);
-                }
-                out.append('"');
+                const Bytes cell = row < 0 ? bytes[size_t(i)].loose(model.column(cols[i]).title)
+                                           : bytes[size_t(i)].cell(storageRow);
+                out.append(cell.data, cell.length);
             }
             writer.endLine();
             if (!writer.ok())
@@ -254,29 +399,35 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
 
     // Fixed width: a first pass measures each column (as wide as its longest
     // file text, title included), reading the rows as they are stored, the
-    // second writes.
+    // second writes. A cell is aligned by its column, or by its content (a
+    // number right, anything else left) when the grid aligns so.
     QList<qsizetype> widths(cols.size(), 0);
-    QByteArray cell;
-    for (int line = 0; line < lines; ++line)
-        for (qsizetype i = 0; i < cols.size(); ++i) {
-            cell.resize(0);
-            const QStringView text = line == 0 ? QStringView(model.column(cols[i]).title)
-                                               : model.storedCellTextView(line - 1, cols[i], buffer);
-            if (writer.appendCell(text, cell, '\n'))
-                blankLineBreaks(cell, 0);
-            widths[i] = std::max(widths[i], cell.size());
-        }
-    for (int line = 0; line < lines; ++line) {
-        if (line > 0)
-            model.readingAhead(line - 1);
-        QByteArray& out = writer.line();
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        ColumnBytes& column = bytes[size_t(i)];
+        qsizetype width = column.loose(model.column(cols[i]).title).length;
+        for (int storageRow = 0; storageRow < rows; ++storageRow)
+            width = std::max(width, column.cell(storageRow).length);
+        widths[i] = width;
+    }
+    const bool byContent = model.alignsByContent();
+    for (int row = -1; row < rows; ++row) {
+        const int storageRow = model.storageRowOf(row);
+        if (row >= 0)
+            model.readingAhead(row);
+        ExportWriter::Lines& out = writer.line();
         for (qsizetype i = 0; i < cols.size(); ++i) {
             if (i)
                 out.append(' ');
-            const qsizetype start = out.size();
-            if (appendCell(line, cols[i], out, '\n'))
-                blankLineBreaks(out, start);
-            pad(out, start, widths[i], line == 0 ? model.column(cols[i]).alignment : model.cellAlignment(line - 1, cols[i]));
+            const GridColumn& def = model.column(cols[i]);
+            if (row < 0) {
+                appendPadded(out, bytes[size_t(i)].loose(def.title), widths[i], def.alignment);
+                continue;
+            }
+            bool isNumber = false;
+            const Bytes cell = bytes[size_t(i)].cell(storageRow, &isNumber);
+            const Qt::Alignment alignment = byContent ? (isNumber ? Qt::AlignRight : Qt::AlignLeft)
+                                                      : def.alignment & Qt::AlignHorizontal_Mask;
+            appendPadded(out, cell, widths[i], alignment);
         }
         writer.endLine();
         if (!writer.ok())

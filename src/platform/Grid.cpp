@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -34,6 +35,9 @@ double number(quint64 cell) { return std::bit_cast<double>(cell); }
 quint64 numberCell(double v) { return std::isnan(v) ? kEmpty : std::bit_cast<quint64>(v); }
 
 constexpr quint8 kTotalFlag = 1;
+
+// A number a text column without mask shows as a whole number.
+bool shownAsWhole(double v) { return v == std::trunc(v) && std::fabs(v) < 1e15; }
 
 double daySerial(const QDate& date)
 {
@@ -208,6 +212,75 @@ void NumberMask::appendTo(double value, QString& out) const
         out += frac;
     }
     out += suffix;
+}
+
+int NumberMask::writeAscii(double value, char* out) const
+{
+    if (!std::isfinite(value))
+        return 0;
+    const auto ascii = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (decimals > 9 || minInteger > 20 || prefix.size() + suffix.size() > 16 || !ascii(prefix) || !ascii(suffix))
+        return -1;
+    static constexpr quint64 kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    const quint64 scale = kPowers[decimals];
+    const double v = std::fabs(value);
+    if (v >= 9.2e18 / double(scale))
+        return -1;
+    // v = mantissa * 2^exponent exactly; v * scale rounded half up in integers.
+    const quint64 bits = std::bit_cast<quint64>(v);
+    quint64 mantissa = bits & ((quint64(1) << 52) - 1);
+    int exponent = int(bits >> 52);
+    if (exponent == 0) {
+        exponent = -1074;
+    } else {
+        mantissa |= quint64(1) << 52;
+        exponent -= 1075;
+    }
+    quint64 scaled = 0;
+    if (exponent >= 0) {
+        scaled = (mantissa << exponent) * scale;
+    } else if (exponent > -128) {
+        using Wide = unsigned __int128;
+        const int shift = -exponent;
+        const Wide n = Wide(mantissa) * scale;
+        scaled = quint64(n >> shift);
+        if ((n & ((Wide(1) << shift) - 1)) >= (Wide(1) << (shift - 1)))
+            ++scaled;
+    }   // else below 2^-75: rounds to zero
+    const quint64 whole = scaled / scale;
+    quint64 fraction = scaled % scale;
+    int fractionDigits = decimals;
+    while (fractionDigits > minDecimals && fraction % 10 == 0) {
+        fraction /= 10;
+        --fractionDigits;
+    }
+    char wholeDigits[20];
+    int wholeLength = 0;
+    if (whole != 0 || minInteger > 0)
+        wholeLength = int(std::to_chars(wholeDigits, wholeDigits + sizeof wholeDigits, whole).ptr - wholeDigits);
+    const int zeros = std::max(0, minInteger - wholeLength);
+    const int length = zeros + wholeLength;
+    char* p = out;
+    if (value < 0 && scaled != 0)
+        *p++ = '-';
+    for (QChar c : prefix)
+        *p++ = char(c.unicode());
+    for (int i = 0; i < length; ++i) {
+        if (grouping && i > 0 && (length - i) % 3 == 0)
+            *p++ = '.';
+        *p++ = i < zeros ? '0' : wholeDigits[i - zeros];
+    }
+    if (fractionDigits > 0) {
+        *p++ = ',';
+        for (int i = fractionDigits - 1; i >= 0; --i, fraction /= 10)
+            p[i] = char('0' + fraction % 10);
+        p += fractionDigits;
+    }
+    for (QChar c : suffix)
+        *p++ = char(c.unicode());
+    return int(p - out);
 }
 
 QString formatMaskedNumber(double value, const QString& mask)
@@ -975,7 +1048,7 @@ void GridModel::appendNumberText(const Column& c, double v, QString& out)
     case CellKind::DateTime: return appendDate(c, v, out);
     case CellKind::Text:
         if (c.def.mask.isEmpty()) {
-            if (v == std::trunc(v) && std::fabs(v) < 1e15)
+            if (shownAsWhole(v))
                 out += QString::number(qint64(v));
             else
                 out += QString::number(v, 'g', 15).replace(u'.', u',');
@@ -988,11 +1061,14 @@ void GridModel::appendNumberText(const Column& c, double v, QString& out)
 }
 
 // A day serial written by the column's mask, by calendar arithmetic: the
-// cell is a wall-clock value, so no time zone takes part.
-void GridModel::appendDate(const Column& c, double value, QString& out)
+// cell is a wall-clock value, so no time zone takes part. Each unit of the
+// text goes to `put`; false (nothing put) for a year beyond four digits,
+// which Qt's rules write instead.
+template <class Put>
+bool GridModel::putDate(const Column& c, double value, Put&& put)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e8)
-        return;
+        return true;
     // Rounded to the second as serial::split does.
     const double day = std::floor(value);
     qint64 days = qint64(day);
@@ -1002,19 +1078,14 @@ void GridModel::appendDate(const Column& c, double value, QString& out)
         seconds -= serial::kSecondsPerDay;
     }
     const Civil d = civilFromDays(days + kSerialToUnixDays);
-    if (d.year < 1 || d.year > 9999) {   // Qt's rules for years beyond four digits
-        const QDateTime dt = dateTimeOf(value);
-        if (dt.isValid())
-            out += dt.toString(c.dateFormat);
-        return;
-    }
-    if (out.capacity() < out.size() + 20)
-        out.reserve(out.size() + 20);
-    const auto digits = [&out](int v, int width) {
+    if (d.year < 1 || d.year > 9999)
+        return false;
+    const auto digits = [&put](int v, int width) {
         char16_t buffer[4];
         for (int i = width - 1; i >= 0; --i, v /= 10)
             buffer[i] = char16_t(u'0' + v % 10);
-        out.append(reinterpret_cast<const QChar*>(buffer), width);
+        for (int i = 0; i < width; ++i)
+            put(buffer[i]);
     };
     for (const DatePart& p : c.dateParts) {
         switch (p.kind) {
@@ -1025,9 +1096,54 @@ void GridModel::appendDate(const Column& c, double value, QString& out)
         case DatePart::Hour: digits(int(seconds / 3600), 2); break;
         case DatePart::Minute: digits(int(seconds / 60 % 60), 2); break;
         case DatePart::Second: digits(int(seconds % 60), 2); break;
-        case DatePart::Literal: out += p.text; break;
+        case DatePart::Literal:
+            for (QChar u : p.text)
+                put(u.unicode());
+            break;
         }
     }
+    return true;
+}
+
+void GridModel::appendDate(const Column& c, double value, QString& out)
+{
+    if (out.capacity() < out.size() + 20)
+        out.reserve(out.size() + 20);
+    if (!putDate(c, value, [&out](char16_t u) { out += QChar(u); })) {
+        const QDateTime dt = dateTimeOf(value);
+        if (dt.isValid())
+            out += dt.toString(c.dateFormat);
+    }
+}
+
+int GridModel::numberTextAscii(int column, double value, char* out) const
+{
+    const Column& c = m_columns[size_t(column)];
+    switch (c.def.kind) {
+    case CellKind::Date:
+    case CellKind::DateTime: {
+        int length = 0;
+        bool ascii = true;
+        const bool written = putDate(c, value, [&](char16_t u) {
+            if (u >= 0x80 || length == NumberMask::kMaxAsciiBytes)
+                ascii = false;
+            else
+                out[length++] = char(u);
+        });
+        return written && ascii ? length : -1;
+    }
+    case CellKind::Text:
+        if (c.def.mask.isEmpty()) {
+            if (shownAsWhole(value)) {
+                const auto r = std::to_chars(out, out + NumberMask::kMaxAsciiBytes, qint64(value));
+                return int(r.ptr - out);
+            }
+            return -1;
+        }
+        break;
+    case CellKind::Number: case CellKind::Integer: break;
+    }
+    return c.number.writeAscii(value, out);
 }
 
 QString GridModel::cellText(int row, int column) const

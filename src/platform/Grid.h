@@ -72,6 +72,13 @@ struct NumberMask {
     static NumberMask parse(const QString& mask);
     QString format(double value) const;
     void appendTo(double value, QString& out) const;   // format() at the end of `out`
+    // format() as bytes at `out` (room for kMaxAsciiBytes), without a string:
+    // the digits come from the double's exact value, rounded half away from
+    // zero as format() rounds. The length written, or -1 when the text would
+    // not be plain ASCII (a prefix or suffix beyond it) or the value lies
+    // beyond the exact range (then use format()).
+    static constexpr int kMaxAsciiBytes = 64;
+    int writeAscii(double value, char* out) const;
 };
 
 // Texts stored once each; index 0 is the empty text. Each grid column has its
@@ -267,6 +274,30 @@ public:
     QStringView storedCellTextView(int storageRow, int column, QString& buffer) const;
     // The horizontal alignment a cell is shown with.
     Qt::Alignment cellAlignment(int row, int column) const;
+    // For a reader of every cell that writes its own bytes (the export): a
+    // stored cell without formatting, the column's texts by pool index, and
+    // the shown text of a number or date cell as ASCII bytes.
+    struct StoredCell {
+        enum Kind : quint8 { Empty, Text, Number } kind = Empty;
+        quint32 text = 0;             // Text: index in the column's pool
+        double value = 0;             // Number
+    };
+    StoredCell storedCell(int storageRow, int column) const
+    {
+        const quint64 cell = m_columns[size_t(column)].cells.get(size_t(storageRow));
+        if (cell == CellStore::kEmpty)
+            return {};
+        if ((cell & CellStore::kTagMask) == CellStore::kTextTag)
+            return {StoredCell::Text, quint32(cell), 0};
+        return {StoredCell::Number, 0, std::bit_cast<double>(cell)};
+    }
+    QStringView poolText(int column, quint32 index) const { return m_columns[size_t(column)].pool.view(index); }
+    quint32 poolSize(int column) const { return m_columns[size_t(column)].pool.size(); }
+    // The text storedCellTextView() shows for a number cell of the column, at
+    // `out` (room for NumberMask::kMaxAsciiBytes); its length, or -1 when it
+    // is not written this way (not plain ASCII, out of the exact range).
+    int numberTextAscii(int column, double value, char* out) const;
+    bool alignsByContent() const { return m_alignByContent; }
     // Reading rows in their shown order out of a sorted grid waits on memory at
     // nearly every cell. A reader going down the rows calls this before each
     // row, and the cells and texts of the rows just ahead are fetched meanwhile.
@@ -375,6 +406,8 @@ private:
     // The shown text of a number cell (numbers, dates) at the end of `out`.
     static void appendNumberText(const Column& column, double value, QString& out);
     static void appendDate(const Column& column, double serial, QString& out);
+    template <class Put>
+    static bool putDate(const Column& column, double serial, Put&& put);
     quint8 paletteIndex(const QColor& color);
     void putHidden(quint32 srow, int key, const QVariant& value);
     QVariant hiddenCellValue(const HiddenKey& key, quint64 cell) const;

@@ -307,6 +307,44 @@ private slots:
         QVERIFY(GridExportBytes(model, fileName, options) == referenceFile(model, fileName, options));
     }
 
+    // Cells the writer cannot take its shortcuts for (a column with more
+    // distinct texts than it keeps encoded, masks whose text is not plain
+    // ASCII or beyond the exact digits, numbers in a text column, a year
+    // beyond four digits) are written as the grid shows them.
+    void cellsBeyondTheShortcutsMatchTheFormat_data()
+    {
+        QTest::addColumn<bool>("delimited");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("comma") << true << ",";
+        QTest::newRow("digit") << true << "5";
+        QTest::newRow("fixed width") << false << "";
+    }
+    void cellsBeyondTheShortcutsMatchTheFormat()
+    {
+        QFETCH(bool, delimited);
+        QFETCH(QString, delimiter);
+        GridModel model;
+        model.setColumns({col(QStringLiteral("Documento")),
+                          {QStringLiteral("Taxa"), Qt::AlignRight, CellKind::Number, QStringLiteral("#,##0.0000000000")},
+                          {QStringLiteral("Euro"), Qt::AlignHCenter, CellKind::Number, QStringLiteral("#,##0.00 €")},
+                          col(QStringLiteral("Número")),
+                          {QStringLiteral("Quando"), Qt::AlignLeft, CellKind::DateTime, QStringLiteral("DD/MM/YYYY HH:MM:SS")}});
+        for (int r = 0; r < 70000; ++r) {
+            model.beginRow();
+            model.setText(0, r % 1000 == 0 ? QStringLiteral("d;\"%1\"\n,ç Ω").arg(r) : QStringLiteral("DOC-%1").arg(r));
+            model.setNumber(1, r / 7.0 - 5000);
+            model.setNumber(2, r * 1.005);
+            model.setNumber(3, r % 3 ? r * 0.25 : -r);
+            model.setDateSerial(4, r % 500 == 0 ? 3000000.5 : 45000 + r / 86400.0);
+            model.endRow();
+        }
+        model.appendTotalRow(QStringLiteral("Total Geral"));
+        model.sort(0, Qt::DescendingOrder);
+        const GridExportOptions options{false, delimited, delimiter};
+        QVERIFY(GridExportBytes(model, QStringLiteral("d.txt"), options)
+                == referenceFile(model, QStringLiteral("d.txt"), options));
+    }
+
     void chosenColumnsOnly()
     {
         GridModel model;

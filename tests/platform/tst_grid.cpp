@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace fin;
 
 Q_DECLARE_METATYPE(Qt::Alignment)
@@ -131,6 +133,80 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, text);
         QCOMPARE(formatMaskedNumber(value, mask), text);
+    }
+
+    // The byte form of a mask writes what format() writes, over values that
+    // round half way (exact binary halves and their near misses), negatives
+    // that round to zero, -0.0, large and tiny values; masks it does not take
+    // are refused, never written differently.
+    void numberBytesMatchTheFormat()
+    {
+        const QStringList masks{QStringLiteral("#,###,###,##0.00"), QStringLiteral("#########0.00"),
+                                QStringLiteral("#,###,###,##0"), QStringLiteral("########0.0000"),
+                                QStringLiteral("#,##0.0#"), QStringLiteral("0.000"), QStringLiteral("#,###"),
+                                QStringLiteral("R$ #,##0.00 (BRL)"), QStringLiteral("000000"),
+                                QStringLiteral("#,##0.000000000")};
+        QList<double> values{0.0, -0.0, 0.005, 0.015, 0.125, -0.125, 0.375, 1.005, 2.675, 1.115, 0.5, 1.5, 2.5,
+                             -2.5, -0.004, -0.005, 999999.995, 999.9995, 1e15, 1e15 + 0.5, 123456789012.345,
+                             -9.1e17, 4503599627370497.0, 5e-324, 1e-10, 0.0625, 1e-5, 1.25e-5};
+        for (int k = -3000; k <= 3000; ++k)
+            values << k / 1000.0 + 0.0005 << k / 8.0 << k / 200.0 << k * 1.005 << k * 12.345;
+        quint64 seed = 12345;
+        for (int i = 0; i < 5000; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            const double unit = double(seed >> 11) / double(quint64(1) << 53);
+            values << (unit - 0.5) * std::pow(10.0, double(i % 16));
+        }
+        char bytes[NumberMask::kMaxAsciiBytes];
+        for (const QString& mask : masks) {
+            const NumberMask m = NumberMask::parse(mask);
+            for (double v : std::as_const(values)) {
+                const int length = m.writeAscii(v, bytes);
+                // Refused only past the integer range of the scaled value.
+                if (length < 0 && std::fabs(v) * std::pow(10.0, m.decimals) >= 9e18)
+                    continue;
+                QVERIFY2(length >= 0, qPrintable(mask + QStringLiteral(" %1").arg(v, 0, 'g', 17)));
+                QCOMPARE(QString::fromLatin1(bytes, length), m.format(v));
+            }
+        }
+        // Not taken: more decimals than the exact digits hold, text beyond ASCII,
+        // values past the integer range; infinities write nothing, as format() does.
+        QCOMPARE(NumberMask::parse(QStringLiteral("0.0000000000")).writeAscii(1.5, bytes), -1);
+        QCOMPARE(NumberMask::parse(QStringLiteral("#,##0.00 €")).writeAscii(1.5, bytes), -1);
+        QCOMPARE(NumberMask::parse(QStringLiteral("#,##0.00")).writeAscii(1e19, bytes), -1);
+        QCOMPARE(NumberMask::parse(QStringLiteral("#,##0.00")).writeAscii(qInf(), bytes), 0);
+    }
+
+    // A grid's number and date cells as bytes are the texts it shows; the
+    // cells it cannot write so are refused.
+    void numberTextBytesAreTheShownText()
+    {
+        GridModel m;
+        m.setColumns({{QStringLiteral("D"), Qt::AlignLeft, CellKind::Date, {}},
+                      {QStringLiteral("T"), Qt::AlignLeft, CellKind::DateTime, QStringLiteral("DD/MM/YY HH:MM:SS")},
+                      {QStringLiteral("N"), Qt::AlignLeft, CellKind::Text, {}},
+                      {QStringLiteral("I"), Qt::AlignRight, CellKind::Integer, {}}});
+        const QList<double> values{45000.0, 45000.99999, 45000.5, -1.0, 0.0, 2958465.0, -0.0, 12345.0, -7.0,
+                                   1e14, 3000000.0, 12.25, 1e16};
+        char bytes[NumberMask::kMaxAsciiBytes];
+        for (double v : values) {
+            m.beginRow();
+            for (int c = 0; c < 4; ++c)
+                m.setNumber(c, v);
+            m.endRow();
+        }
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < 4; ++c) {
+                const double v = m.cellValue(r, c).toDouble();
+                const double serial = c < 2 ? values[r] : v;
+                const int length = m.numberTextAscii(c, serial, bytes);
+                if (length >= 0)
+                    QCOMPARE(QString::fromLatin1(bytes, length), m.cellText(r, c));
+            }
+        // A year past four digits and a fraction in a text column take the general path.
+        QCOMPARE(m.numberTextAscii(0, 3000000.0, bytes), -1);
+        QCOMPARE(m.numberTextAscii(2, 12.25, bytes), -1);
+        QCOMPARE(m.numberTextAscii(2, -7.0, bytes), 2);
     }
 
     void displayAndValues()
