@@ -1,0 +1,190 @@
+// The grid view over the model: header, selection by range, current-row frame, keys.
+#include "platform/Grid.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+
+namespace fin {
+
+using namespace Qt::StringLiterals;
+
+// ---------------------------------------------------------------- view
+
+Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectItems);
+    setSelectionMode(ExtendedSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool flip = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
+        const Qt::SortOrder order = flip ? Qt::DescendingOrder : Qt::AscendingOrder;
+        // Sorting resets the model: the current cell is found again by its
+        // stored row, and the scroll bars are put back where they were.
+        const QModelIndex current = currentIndex();
+        const int stored = current.isValid() ? m_model->storageRowOf(current.row()) : -1;
+        const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
+        m_model->sort(column, order);
+        if (const int row = m_model->rowOfStorage(stored); row >= 0)
+            selectionModel()->setCurrentIndex(m_model->index(row, current.column()), QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(top);
+        horizontalScrollBar()->setValue(left);
+        horizontalHeader()->setSortIndicatorShown(true);
+        horizontalHeader()->setSortIndicator(column, order);
+        emit headerClicked(column);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        horizontalHeader()->setSortIndicatorShown(m_model->sortColumn() >= 0);
+        if (m_model->sortColumn() >= 0)
+            horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowDoubleClicked(index.row());
+    });
+}
+
+QList<GridRange> Grid::selectedRanges() const
+{
+    QList<GridRange> out;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        out.append({r.top(), r.left(), r.bottom(), r.right()});
+    std::sort(out.begin(), out.end(), [](const GridRange& a, const GridRange& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return out;
+}
+
+void Grid::selectRange(const GridRange& range)
+{
+    m_model->flush();
+    const QModelIndex from = m_model->index(range.top, range.left);
+    const QModelIndex to = m_model->index(range.bottom, range.right);
+    if (!from.isValid() || !to.isValid())
+        return;
+    selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+}
+
+int Grid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int Grid::sizeHintForColumn(int column) const
+{
+    if (!m_model || column < 0 || column >= m_model->columnCount())
+        return -1;
+    ensurePolished();
+    QHeaderView* rows = verticalHeader();
+    // The rows the table view samples: those in view, then by turns above and
+    // below until the header's precision is reached (none more at 0, all at -1).
+    const int limit = horizontalHeader()->resizeContentsPrecision();
+    const int last = m_model->rowCount() - 1;
+    int top = std::max(0, rows->visualIndexAt(0));
+    int bottom = rows->visualIndexAt(viewport()->height());
+    if (!isVisible() || bottom == -1)
+        bottom = last;
+    std::vector<int> sample;
+    int row = top;
+    for (; row <= bottom; ++row) {
+        const int logical = rows->logicalIndex(row);
+        if (rows->isSectionHidden(logical))
+            continue;
+        sample.push_back(logical);
+        if (int(sample.size()) == limit)
+            break;
+    }
+    int above = top, below = row - 1;
+    if (limit != 0 && last >= 0) {
+        while (int(sample.size()) != limit && (above > 0 || below < last)) {
+            int logical = -1;
+            if ((sample.size() % 2 && above > 0) || below == last) {
+                while (above > 0 && logical < 0) {
+                    const int l = rows->logicalIndex(--above);
+                    logical = rows->isSectionHidden(l) ? -1 : l;
+                }
+            } else {
+                while (below < last && logical < 0) {
+                    const int l = rows->logicalIndex(++below);
+                    logical = rows->isSectionHidden(l) ? -1 : l;
+                }
+            }
+            if (logical >= 0)
+                sample.push_back(logical);
+        }
+    }
+
+    // Advance sums from a table of the font's characters; the delegate measures
+    // every cell within a margin of the widest sum (kerning and the delegate's
+    // own spacing stay well inside it).
+    const QFontMetrics metrics(font());
+    std::array<int, 0x300> advance;
+    advance.fill(-1);
+    QString buffer;
+    std::vector<std::pair<int, int>> estimates;   // advance sum, row
+    estimates.reserve(sample.size());
+    int widest = 0;
+    for (int r : sample) {
+        const QStringView text = m_model->cellTextView(r, column, buffer);
+        int sum = 0;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < advance.size()) {
+                if (advance[u] < 0)
+                    advance[u] = metrics.horizontalAdvance(ch);
+                sum += advance[u];
+            } else {
+                sum += metrics.horizontalAdvance(ch);
+            }
+        }
+        estimates.emplace_back(sum, r);
+        widest = std::max(widest, sum);
+    }
+    const int margin = widest / 8 + 2 * metrics.averageCharWidth() + 4;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (const auto& [sum, r] : estimates) {
+        if (sum + margin < widest)
+            continue;
+        const QModelIndex index = m_model->index(r, column);
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+        hint = std::max(hint, delegate->sizeHint(option, index).width());
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 || event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace fin
