@@ -21,6 +21,17 @@ inline double roundCents(double value)
         return 0.0; // never a negative zero ("-0,00")
     if (!std::isfinite(value))
         return value;
+    // Most amounts are far from a half cent: there the binary and the decimal
+    // roundings agree, and the decimal form (a printed number) is not needed.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e12) {
+        const double cents = magnitude * 100.0;
+        const double fraction = cents - std::floor(cents);
+        if (std::fabs(fraction - 0.5) > 1e-6 + cents * 1e-13) {
+            const double rounded = std::floor(cents + 0.5);
+            return rounded == 0.0 ? 0.0 : std::copysign(rounded / 100.0, value);
+        }
+    }
     // d.dddddddddddddde±x: the 15 significant digits and the decimal exponent.
     char text[32];
     std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
