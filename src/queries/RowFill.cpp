@@ -41,14 +41,9 @@ std::optional<double> AmountConverter::factorAt(const QString& source, const QDa
     const qint64 julian = day.toJulianDay();
     if (julian == m_lastAtDay && source == m_lastAtSource && !m_lastAtSource.isNull())
         return m_lastAtFactor;
-    const QString yyyymmdd = FormatDate(day, QStringLiteral("YYYYMMDD"));
-    const QString key = source + u'|' + yyyymmdd;
-    auto it = m_factorsAt.constFind(key);
-    if (it == m_factorsAt.constEnd())
-        it = m_factorsAt.insert(key, ConversionFactor(source, m_currency, yyyymmdd));
+    m_lastAtFactor = m_rates.factor(source, m_currency, FormatDate(day, QStringLiteral("YYYYMMDD")));
     m_lastAtSource = source;
     m_lastAtDay = julian;
-    m_lastAtFactor = *it;
     return m_lastAtFactor;
 }
 

@@ -3,6 +3,7 @@
 // currency, and the per-run helpers a screen's row reader calls (field
 // indexes, dates, amounts, totals, row colours).
 #include "db/Database.h"
+#include "services/ModMoeda.h"
 
 #include <QColor>
 #include <QDate>
@@ -23,7 +24,8 @@ public:
     AmountConverter(const QString& currency, const QDate& day);
     // No value when the source currency has no rate.
     std::optional<double> convert(double amount, const QString& sourceCurrency);
-    // The same at another date (a row's own date, a month end).
+    // The same at another date (a row's own date, a month end): one rate statement
+    // per source currency for the whole run, whatever the number of dates.
     std::optional<double> convertAt(double amount, const QString& sourceCurrency, const QDate& day);
 
 private:
@@ -34,11 +36,12 @@ private:
     QString m_lastSource;
     std::optional<double> m_lastFactor;
     QHash<QString, std::optional<double>> m_factors;
-    // Factors at other dates, by source and day; the last one asked first.
+    // Factors at other dates: each currency's quotations read once per run
+    // (RateTable), any date answered from memory; the last one asked first.
     QString m_lastAtSource;
     qint64 m_lastAtDay = 0;
     std::optional<double> m_lastAtFactor;
-    QHash<QString, std::optional<double>> m_factorsAt;
+    RateTable m_rates;
 };
 
 // The row loop's tools, made once per run.

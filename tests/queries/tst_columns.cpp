@@ -128,6 +128,29 @@ private slots:
         QCOMPARE(got, amounts);
         QCOMPARE(s.totals().value(0), amounts[0] + amounts[1]);
     }
+
+    // Rows converted at their own dates read each currency's quotations once,
+    // however many dates the rows carry.
+    void rowDatesReadTheRatesOnce()
+    {
+        addRate(m_fx.db(), "US$", "20240131", 6);
+        for (int i = 0; i < 30; ++i)
+            addInstalment(m_fx.db(), "U1", "DUP", QString::number(3000 + i), on(2024, 1, 1).addDays(i * 3), 10, "US$");
+        ScreenDefinition d = exampleDefinition();
+        d.columns.conversion = ConversionDate::RowDate;
+        d.columns.conversionField = QStringLiteral("Vencimento");
+        ExampleScreen s(d);
+        StatementLog::setEnabled(true);
+        StatementLog::clear();
+        QVERIFY(s.query());
+        const int rateStatements = StatementLog::count(QStringLiteral("GRLACOTA"));
+        StatementLog::setEnabled(false);
+        QCOMPARE(s.model().rowCount() >= 30, true);
+        QVERIFY2(rateStatements <= 2, qPrintable(QString::number(rateStatements)));
+        // Before 31/01 the 2000 rate, from it on the new one.
+        QCOMPARE(s.model().cellValue(0, 4).toDouble(), 50.0);
+        QCOMPARE(s.model().cellValue(s.model().rowCount() - 1, 4).toDouble(), 60.0);
+    }
 };
 
 QTEST_MAIN(TestColumns)
