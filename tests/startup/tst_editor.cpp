@@ -235,12 +235,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(loaded.contains(QVariantList{parent}));
-        QTest::qWait(100);   // the delayed sort of the loaded folders
+        // The loaded folders are sorted a moment later: wait for it rather than
+        // for a fixed time, which a loaded machine can overrun.
+        QTRY_COMPARE(model->filePath(w.DirLocal->currentIndex()), folder);
         const QModelIndex at = model->index(folder);
-        QCOMPARE(model->filePath(w.DirLocal->currentIndex()), folder);
         for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
             QVERIFY2(w.DirLocal->isExpanded(up), qPrintable(model->filePath(up)));
-        QVERIFY(w.DirLocal->viewport()->rect().contains(w.DirLocal->visualRect(at)));
+        QTRY_VERIFY(w.DirLocal->viewport()->rect().contains(w.DirLocal->visualRect(model->index(folder))));
         QCOMPARE(w.FileLocal->rootIndex().data(QFileSystemModel::FilePathRole).toString(), folder);
 
         w.DirLocal->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
