@@ -25,6 +25,7 @@
 //     (--only runs the figures whose name starts with PREFIX, "export" or "sort" say;
 //     the export still sorts first, as it is measured on a sorted grid)
 //   bench_positions DATABASE --memory-probe receivable|payable   (one figure, for the parent)
+#include "BenchKit.h"
 #include "db/Database.h"
 #include "db/EmbeddedEngine.h"
 #include "pickers/frmTabExpGrid.h"
@@ -64,96 +65,19 @@ using namespace fin;
 
 namespace {
 
-QTextStream out(stdout);
+using bench::bareRun;
+using bench::fail;
+using bench::openSession;
+using bench::PaintCounter;
+using bench::residentBytes;
+using bench::Series;
+
+QTextStream& out = bench::out();
 
 constexpr double kSortTargetMs = 100.0;
 constexpr double kExportTargetMBs = 100.0;
 constexpr double kExportMemoryTargetMB = 32.0;
 constexpr double kBytesPerRowTarget = 450.0;
-
-void openSession(const QString& path)
-{
-    SessionParams& s = session();
-    s.ServerKind = QStringLiteral("ORACLE");
-    s.ConnectionString = QStringLiteral("Driver=SQLite3;Database=") + path;
-    s.UserId = QStringLiteral("ADMIN");
-    s.CompanyCode = QStringLiteral("01");
-    s.DecimalSeparator = QStringLiteral(",");
-    s.setDatabase(Database::open(s.ConnectionString));
-    Recordset rs = s.db().query(QStringLiteral("SELECT Nome, NomeAbrev, MoedaPadrao FROM EMPRESA WHERE Codigo = ?"),
-                                {s.CompanyCode});
-    if (rs.next()) {
-        s.CompanyName = rs.text(0).trimmed();
-        s.CompanyShortName = rs.text(1).trimmed();
-        s.DefaultCurrency = rs.text(2).trimmed();
-    }
-}
-
-[[noreturn]] void fail(const QString& what)
-{
-    throw DbError(ErrorInfo{-1, what, QStringLiteral("bench")});
-}
-
-qint64 residentBytes()
-{
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return qint64(resident) * sysconf(_SC_PAGESIZE);
-}
-
-// The bare engine: the same statement on the same connection (so with the same
-// functions registered), every column of every row read as a driver would.
-qint64 bareRun(const QString& sql, qint64* rows)
-{
-    QSqlDatabase qdb = QSqlDatabase::database(session().db().qtConnectionName(), false);
-    auto* handle = *static_cast<sqlite3**>(qdb.driver()->handle().data());
-    const QByteArray text = embedded::rewriteSysdate(sql).toUtf8();
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-    const int columns = sqlite3_column_count(stmt);
-    qint64 n = 0;
-    double sink = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: sink += sqlite3_column_double(stmt, c); break;
-            case SQLITE_TEXT: sink += sqlite3_column_bytes(stmt, c) + *sqlite3_column_text(stmt, c); break;
-            default: break;
-            }
-        }
-        ++n;
-    }
-    sqlite3_finalize(stmt);
-    const qint64 ns = timer.nsecsElapsed();
-    if (sink == -1)
-        std::puts("");
-    *rows = n;
-    return ns;
-}
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // One position window, shown offscreen as the user sees it.
 struct Window {
@@ -194,17 +118,7 @@ struct Window {
     template <class F>
     qint64 untilPainted(F action)
     {
-        QCoreApplication::processEvents();
-        const int before = paints->count;
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        while (paints->count == before) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (timer.elapsed() > 120'000)
-                fail(QStringLiteral("a grade não foi pintada"));
-        }
-        return timer.nsecsElapsed();
+        return bench::untilPainted(*paints, action);
     }
 
     qint64 consult()
@@ -221,20 +135,6 @@ struct Window {
         const QPoint at(h->sectionViewportPosition(column) + 4, h->height() / 2);
         return untilPainted([h, at] { QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at); });
     }
-};
-
-struct Series {
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
-    double median() const
-    {
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-    double low() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
-    double high() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
 // The peak resident set while `action` runs, sampled every half millisecond.
@@ -313,16 +213,9 @@ int main(int argc, char* argv[])
             resetSession();
             return status;
         }
-        std::map<QString, double> ratios;
         const auto report = [&](const QString& name, const Series& s, const QString& unit, const Series& ratio) {
-            if (!wanted(name))
-                return;
-            out << QString::asprintf("%-28s median %9.1f %s (spread %.1f-%.1f)\n", qPrintable(name), s.median(),
-                                     qPrintable(unit), s.low(), s.high());
-            ratios[name] = ratio.median();
-            out << QString::asprintf("ratio %s: %.2f (spread %.2f-%.2f)\n", qPrintable(name), ratio.median(),
-                                     ratio.low(), ratio.high());
-            out.flush();
+            if (wanted(name))
+                bench::report(name, s, unit, ratio);
         };
 
         // Memory first, each in a fresh process.
@@ -445,10 +338,7 @@ int main(int argc, char* argv[])
 
         if (!messages.isEmpty())
             out << "messages: " << messages.join(QStringLiteral(" | ")) << '\n';
-        double worst = 0;
-        for (const auto& [name, r] : ratios)
-            worst = std::max(worst, r);
-        out << QString::asprintf("worst ratio: %.2f\n", worst);
+        out << QString::asprintf("worst ratio: %.2f\n", bench::worstRatio());
     } catch (const DbError& e) {
         QTextStream(stderr) << "erro: " << e.info().description << '\n';
         status = 1;
