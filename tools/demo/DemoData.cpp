@@ -1,4 +1,5 @@
 #include "demo/DemoData.h"
+#include "demo/DemoPasses.h"
 
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -261,7 +262,7 @@ class Generator {
 public:
     Generator(Database& db, const Options& o, const QString& folder)
         : m_db(db), m_rnd(o.seed), m_today(o.today.isValid() ? o.today : QDate::currentDate()),
-          m_target(std::max<qint64>(o.instalments, 0)), m_folder(folder)
+          m_target(std::max<qint64>(o.instalments, 0)), m_seed(o.seed), m_folder(folder)
     {
     }
 
@@ -275,6 +276,9 @@ public:
         partners();
         ledgers();
         createSchema(m_db, SchemaPart::Indexes);
+        const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
+        // The passes of later window families, one line each (see DemoPasses.h).
+        (void)pass;
         return m_sum;
     }
 
@@ -283,6 +287,7 @@ private:
     Random m_rnd;
     QDate m_today;
     qint64 m_target;
+    quint64 m_seed;
     QString m_folder;
     Summary m_sum;
     QList<Partner> m_customers;

@@ -1,0 +1,23 @@
+#pragma once
+// Passes that complete the demo database after its core (companies, partners,
+// ledgers): each window family that needs more rows writes them in a pass of
+// its own file, run in the generator's transaction with the indexes in place.
+// A pass draws from its own random stream (the seed plus a constant of its own),
+// so that adding one changes no row of the core nor of another pass.
+#include "demo/DemoData.h"
+
+namespace fin {
+class Database;
+}
+
+namespace fin::demo {
+
+struct PassContext {
+    Database& db;
+    QDate today;           // the reference day of the data
+    qint64 instalments;    // the size asked for
+    quint64 seed;
+    QString folder;        // the database's folder (attachments and the like)
+};
+
+} // namespace fin::demo
