@@ -657,7 +657,8 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     for (const auto& [colour, text] : d.legend)
         swatch(colour, text);
     results->addStretch(1);
-    if (!d.totals.isEmpty())
+    const bool totalLabels = !d.totals.isEmpty() && !(d.totalsGrid && d.totalsInGridOnly);
+    if (totalLabels)
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));
     // A caption and the framed label of an amount, wide enough for its mask.
     const auto amount = [this, results](const QString& caption, const QString& name, const QString& mask) {
@@ -669,8 +670,9 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(label);
         return label;
     };
-    for (const TotalDef& t : d.totals)
-        m_totalLabels << amount(t.caption, t.field, t.mask);
+    if (totalLabels)
+        for (const TotalDef& t : d.totals)
+            m_totalLabels << amount(t.caption, t.field, t.mask);
     for (const PanelFigure& f : d.figures) {
         QLabel* label = amount(f.caption, f.field, f.mask);
         label->installEventFilter(this);

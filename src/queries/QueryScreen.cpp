@@ -213,7 +213,7 @@ void QueryScreen::fillTotalsGrid()
     }() : QList<GridColumn>{});
     if (!definition().totalsGrid || t.columnCount() == 0)
         return t.flush();
-    const int row = t.appendTotalRow(QStringLiteral("Totais"));
+    const int row = t.appendTotalRow(definition().totalsGridLabel);
     int shown = 0;
     for (const ScreenColumn& c : m_table.columns) {
         if (c.hidden)

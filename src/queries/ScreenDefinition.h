@@ -293,6 +293,10 @@ struct ScreenDefinition {
     // A totals grid (grdConsultaT) under the result grid, its columns aligned
     // and scrolled with it: the table's totals under the columns that feed them.
     bool totalsGrid = false;
+    // The first cell of the totals grid's row ("Totais", "Total Geral").
+    QString totalsGridLabel = QStringLiteral("Totais");
+    // The totals are shown in the totals grid only, with no labels in the panel.
+    bool totalsInGridOnly = false;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
     // The colour legend under the result grid (a colour and its caption each).
