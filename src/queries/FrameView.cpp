@@ -672,7 +672,7 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     };
     if (totalLabels)
         for (const TotalDef& t : d.totals)
-            m_totalLabels << amount(t.caption, t.field, t.mask);
+            m_totalLabels << (t.shown ? amount(t.caption, t.field, t.mask) : nullptr);
     for (const PanelFigure& f : d.figures) {
         QLabel* label = amount(f.caption, f.field, f.mask);
         label->installEventFilter(this);
@@ -690,6 +690,10 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         q.useNamedGrid(g.name, grid->gridModel());
         connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
         m_namedGrids.insert(g.name, grid);
+        if (g.hidden) {
+            grid->setVisible(false);
+            continue;
+        }
         mainLayout()->insertWidget(at++, grid, 1);
     }
     mainLayout()->insertLayout(at, results);
@@ -773,7 +777,8 @@ void QueryScreenView::refreshLabels()
 {
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
-        m_totalLabels[i]->setText(queryLogic().totalText(i));
+        if (m_totalLabels[i])
+            m_totalLabels[i]->setText(queryLogic().totalText(i));
     for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
         it.value()->setText(queryLogic().figureText(it.key()));
     if (m_totalsGrid)

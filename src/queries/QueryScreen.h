@@ -159,6 +159,8 @@ protected:
     // The grid columns of a run: by default the table's shown columns.
     virtual QList<GridColumn> columns(const QueryContext& context) const;
     virtual QString statement(const QueryContext& context) const = 0;
+    // The text of a level's key on its rows ("Total em " + text): the key itself by default.
+    virtual QString levelText(int level, const QString& key) const;
     // Once per run, after the table's readers are resolved (nothing by default).
     virtual void prepareRows(const Recordset& rs, const QueryContext& context);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
@@ -191,7 +193,13 @@ private:
     void fillOutputs(const QueryContext& context);
     void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
     void fillTotalsGrid();
-    void clearOutputs();
+    void clearOutputs(bool keepBeforeRows = false);
+    bool isBeforeRowsGrid(const QString& name) const;
+    // The grids filled before the rows, each from its named statement.
+    void fillBeforeRows(const QueryContext& context);
+    // The running balance's openings from its grid: keys (outermost first) and
+    // amounts, in key order, one per key.
+    QList<std::pair<QStringList, double>> balanceOpenings() const;
 
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
