@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -299,11 +301,22 @@ bool QueryScreen::query()
                         m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
                 }, LevelBreaks::Medium::Grid);
             }
+            // Grid rows of the table's grouping keys (ColumnTable::groupBy).
+            const bool grouped = declared && !m_table.groupBy.isEmpty();
+            std::unordered_map<std::string, int> groupRows;
             while (rs.next()) {
                 if (watch.poll(rows))
                     break;
                 if (breaks)
                     breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
+                if (grouped) {
+                    const auto seen = groupRows.find(m_reader->groupKey(rs));
+                    if (seen != groupRows.end()) {
+                        m_reader->addTo(seen->second, rs, fill);
+                        ++rows;
+                        continue;
+                    }
+                }
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
@@ -313,6 +326,8 @@ bool QueryScreen::query()
                     m_reader->read(rs, fill);
                 readRow(rs, fill);
                 m_model->endRow();
+                if (grouped)
+                    groupRows.emplace(m_reader->groupKey(rs), m_model->rowCount() - 1);
                 ++rows;
             }
         } catch (const DbError& e) {
