@@ -470,10 +470,12 @@ void ScreenView::tick(const QString& group, int index, bool on)
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             p.setChecked(group, i, i == index ? !on : b->isChecked());
-    TickCheck(*g, p, index, on);
+    const bool done = TickCheck(*g, p, index, on);
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             b->setChecked(p.checked(group, i));
+    if (!done && !g->refusedMessage.isEmpty())
+        showMessage(g->refusedMessage, MsgIcon::Warning, {}, this);
 }
 
 QString ScreenView::hintFor(QWidget* widget) const
@@ -482,9 +484,9 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return hints::lowerDate(caption);
+            return d.period->lowerHint.isEmpty() ? hints::lowerDate(caption) : d.period->lowerHint;
         if (widget == field(d.period->upperField))
-            return hints::upperDate(caption);
+            return d.period->upperHint.isEmpty() ? hints::upperDate(caption) : d.period->upperHint;
     }
     if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
         const RangePair* r = d.range(stem);
@@ -499,9 +501,12 @@ QString ScreenView::hintFor(QWidget* widget) const
 std::optional<CodeLookup> ScreenView::codeLookup(const QString& fieldKey) const
 {
     const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams values = fieldValues();
+    if (std::optional<CodeLookup> variant = RangeLookup(d, values, fieldKey))
+        return variant;
     if (!d.codeLookup)
         return std::nullopt;
-    return d.codeLookup(fieldKey, fieldValues());
+    return d.codeLookup(fieldKey, values);
 }
 
 bool ScreenView::handleKey(int key)

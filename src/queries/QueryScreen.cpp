@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -484,6 +486,9 @@ bool QueryScreen::query()
                 }, LevelBreaks::Medium::Grid);
                 breaks->setListKeysWithoutRows(!balance.openingGrid.isEmpty());
             }
+            // Grid rows of the table's grouping keys (ColumnTable::groupBy).
+            const bool grouped = declared && !m_table.groupBy.isEmpty();
+            std::unordered_map<std::string, int> groupRows;
             while (rs.next()) {
                 if (watch.poll(rows))
                     break;
@@ -492,6 +497,14 @@ bool QueryScreen::query()
                     if (!openings.isEmpty())
                         feedOpenings(keys.mid(0, depth), false);
                     breaks->row(keys, m_reader->amounts(rs, fill));
+                }
+                if (grouped) {
+                    const auto seen = groupRows.find(m_reader->groupKey(rs));
+                    if (seen != groupRows.end()) {
+                        m_reader->addTo(seen->second, rs, fill);
+                        ++rows;
+                        continue;
+                    }
                 }
                 if (!m_model->beginRow()) {
                     m_truncated = true;
@@ -508,6 +521,8 @@ bool QueryScreen::query()
                     m_model->setNumber(balanceColumn, roundCents(b.value(balancePosition)));
                 }
                 m_model->endRow();
+                if (grouped)
+                    groupRows.emplace(m_reader->groupKey(rs), m_model->rowCount() - 1);
                 ++rows;
             }
         } catch (const DbError& e) {

@@ -51,12 +51,15 @@ struct RangePair {
     // the option `enabledWhen` on; a disabled pair is neither checked nor a condition.
     QString enabledBy;
     int enabledWhen = 0;
+    QList<int> enabledAlso;   // further options of `enabledBy` that enable it (a pair two groupings share)
     // Caption, hints and picker that follow an option group: `variants[i]` while
     // option i of `followsOption` is on (the screen's codeLookup reads the option).
     struct Variant {
         QString caption;
         QString lowerHint;
         QString upperHint;
+        // The picker of both fields while the option is on; none: the field's usual one.
+        std::optional<CodeLookup> lookup = std::nullopt;
     };
     QString followsOption;
     QList<Variant> variants;
@@ -114,6 +117,10 @@ struct PeriodParam {
     QList<DateBasis> bases;
     int defaultBasis = 0;
     bool required = false;    // "Data inválida, não pode estar em branco" for an empty end
+    // Hints of the two fields as the screen words them; empty: hints::lowerDate /
+    // upperDate of the chosen basis' caption.
+    QString lowerHint = {};
+    QString upperHint = {};
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
@@ -148,6 +155,8 @@ struct CheckGroup {
     QString hint;
     QString noneMessage;      // when none is ticked; empty: not checked
     Pick pick = Pick::Any;
+    // Said at once when the rule refuses to untick the last box; empty: refused silently.
+    QString refusedMessage = {};
 };
 
 // Ticks or unticks box `index` of a group under its Pick rule; false when the
@@ -367,6 +376,10 @@ QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params,
 bool RangeActive(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 // The caption and hints of a pair as its option has them now.
 RangePair::Variant RangeShown(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+// The picker a pair's variant gives the field (upper-cased name) now; none when
+// the field is no such pair's or its variant keeps the usual picker.
+std::optional<CodeLookup> RangeLookup(const ScreenDefinition& definition, const ScreenParams& params,
+                                      const QString& fieldKey);
 // The lower and upper typed values of a pair, normalised (RangeCode).
 QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
