@@ -438,6 +438,8 @@ QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const S
 QString checkPeriod(const PeriodParam& period, const ScreenParams& p)
 {
     for (const QString& field : {period.lowerField, period.upperField}) {
+        if (field.isEmpty())
+            continue;
         const QString t = p.text(field).trimmed();
         if (t.isEmpty()) {
             if (period.required)
@@ -533,7 +535,8 @@ QString PeriodCondition(const ScreenDefinition& d, const ScreenParams& p, const 
 bool RangeActive(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
 {
     const RangePair* r = d.range(stem);
-    return r && (r->enabledBy.isEmpty() || p.option(r->enabledBy) == r->enabledWhen);
+    return r && (r->enabledBy.isEmpty() || p.option(r->enabledBy) == r->enabledWhen
+                  || r->enabledAlso.contains(p.option(r->enabledBy)));
 }
 
 RangePair::Variant RangeShown(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)

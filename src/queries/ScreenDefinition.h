@@ -51,6 +51,7 @@ struct RangePair {
     // the option `enabledWhen` on; a disabled pair is neither checked nor a condition.
     QString enabledBy;
     int enabledWhen = 0;
+    QList<int> enabledAlso;   // further options of `enabledBy` that enable it
     // Caption, hints and picker that follow an option group: `variants[i]` while
     // option i of `followsOption` is on (the screen's codeLookup reads the option).
     struct Variant {
@@ -114,6 +115,10 @@ struct PeriodParam {
     QList<DateBasis> bases;
     int defaultBasis = 0;
     bool required = false;    // "Data inválida, não pode estar em branco" for an empty end
+    // A single date: upperField left empty gives one masked field, captioned
+    // by the chosen basis, with this hint (empty: the lower date's hint).
+    QString singleHint;
+    bool single() const { return upperField.isEmpty(); }
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
