@@ -248,17 +248,19 @@ void ScreenView::buildPanel()
         m_basisLabel = new QLabel(this);
         m_basisLabel->setObjectName(p.captionLabel);
         auto* lower = new MaskedEdit(QString::fromLatin1(kDateMask), this);
-        auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
         lower->setObjectName(p.lowerField);
-        upper->setObjectName(p.upperField);
         lower->fitToContent();
-        upper->fitToContent();
         m_panel->addWidget(m_basisLabel, row, 0);
         m_panel->addWidget(lower, row, 1);
-        m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
-        m_panel->addWidget(upper, row, 3);
         put(lower, p.lowerField, {});
-        put(upper, p.upperField, {});
+        if (!p.single()) {
+            auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+            upper->setObjectName(p.upperField);
+            upper->fitToContent();
+            m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
+            m_panel->addWidget(upper, row, 3);
+            put(upper, p.upperField, {});
+        }
         ++row;
     }
     for (const DateParam& date : d.dates) {
@@ -355,7 +357,10 @@ ScreenParams ScreenView::fieldValues() const
 {
     const ScreenDefinition& d = m_logic->definition();
     ScreenParams p = m_logic->params();
-    const auto text = [&](const QString& name) { p.setText(name, widgetText(field(name))); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            p.setText(name, widgetText(field(name)));
+    };
     for (const RangePair& r : d.ranges) {
         text(r.lowerField);
         text(r.upperField);
@@ -403,7 +408,10 @@ void ScreenView::writeFields()
 {
     const ScreenDefinition& d = m_logic->definition();
     const ScreenParams& p = m_logic->params();
-    const auto text = [&](const QString& name) { setWidgetText(field(name), p.text(name)); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            setWidgetText(field(name), p.text(name));
+    };
     for (const RangePair& r : d.ranges) {
         text(r.lowerField);
         text(r.upperField);
@@ -484,8 +492,10 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return d.period->lowerHint.isEmpty() ? hints::lowerDate(caption) : d.period->lowerHint;
-        if (widget == field(d.period->upperField))
+            return d.period->single() && !d.period->singleHint.isEmpty() ? d.period->singleHint
+                   : !d.period->lowerHint.isEmpty()                     ? d.period->lowerHint
+                                                                        : hints::lowerDate(caption);
+        if (!d.period->single() && widget == field(d.period->upperField))
             return d.period->upperHint.isEmpty() ? hints::upperDate(caption) : d.period->upperHint;
     }
     if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
@@ -552,7 +562,8 @@ void ScreenView::checkOnLeave(QWidget* widget)
         next && (next->objectName() == QLatin1String("cmdLimpar") || next->objectName() == QLatin1String("cmdFim")))
         return;
     QString message;
-    if (d.period && (widget == field(d.period->lowerField) || widget == field(d.period->upperField))) {
+    if (d.period && (widget == field(d.period->lowerField)
+                     || (!d.period->single() && widget == field(d.period->upperField)))) {
         if (!CheckDate(text))
             message = framemsg::DateFormat;
     } else if (d.currency && widget == field(d.currency->field) && !CurrencyExists(text)) {

@@ -401,6 +401,7 @@ bool QueryScreen::query()
     const int totalCount = int(definition().totals.size());
 
     ClearRateCache();
+    m_failureContext.clear();
     m_truncated = false;
     m_stopped = false;
     m_totals = QList<double>(totalCount, 0.0);
@@ -559,25 +560,35 @@ bool QueryScreen::query()
             fillOutputs(context);
         fillTotalsGrid();
     } catch (const DbError& e) {
-        // A run that failed half-way shows nothing as if it were complete.
-        m_model->clear();
-        m_model->flush();
-        m_totals = QList<double>(totalCount, 0.0);
-        m_subtotals = false;
-        clearOutputs();
-        forgetRun();
-        ShowError(e);
-        try {
-            closeRun();
-        } catch (const DbError& closing) {
-            ShowError(closing);
-        }
+        failRun(&e);
+        return false;
+    } catch (const RunStepReported&) {
+        failRun(nullptr);
         return false;
     }
     capture(run);
     m_runTime = now;
     ShowStatus(window(), m_stopped ? RunStoppedText(m_model->dataRowCount()) : RowsListedText(m_model->dataRowCount()));
     return true;
+}
+
+void QueryScreen::failRun(const DbError* error)
+{
+    // A run that failed half-way shows nothing as if it were complete.
+    const int totalCount = int(definition().totals.size());
+    m_model->clear();
+    m_model->flush();
+    m_totals = QList<double>(totalCount, 0.0);
+    m_subtotals = false;
+    clearOutputs();
+    forgetRun();
+    if (error)
+        ShowError(*error, std::exchange(m_failureContext, {}));
+    try {
+        closeRun();
+    } catch (const DbError& closing) {
+        ShowError(closing);
+    }
 }
 
 void QueryScreen::clear()

@@ -76,6 +76,10 @@ struct DrillRequest {
     QString grid;             // a NamedGrid of the screen
 };
 
+// Thrown by a run step that has already told the user why it failed (its own
+// message box): the run ends as a failed one without a second box.
+struct RunStepReported {};
+
 class QueryScreen : public ScreenLogic {
 public:
     explicit QueryScreen(ScreenDefinition definition);
@@ -173,6 +177,9 @@ protected:
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();
+    // The text the error box of a failing step shows before the error, from
+    // now until the run ends ("Erro consultando view temporaria"); each run starts without.
+    void setFailureContext(const QString& text) { m_failureContext = text; }
     // The table's SELECT list for a run ("expression AS field, ...").
     QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
     // The column table of the last run (or of the run being read).
@@ -191,6 +198,7 @@ private:
     QList<std::function<void()>> m_closeSteps;
     std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
     void fillOutputs(const QueryContext& context);
+    void failRun(const DbError* error);
     void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
     void fillTotalsGrid();
     void clearOutputs(bool keepBeforeRows = false);
@@ -214,6 +222,7 @@ private:
     bool m_subtotals = false;
     bool m_stopped = false;
     QDateTime m_runTime;
+    QString m_failureContext;
 };
 
 } // namespace fin

@@ -121,6 +121,10 @@ struct PeriodParam {
     // upperDate of the chosen basis' caption.
     QString lowerHint = {};
     QString upperHint = {};
+    // A single date: upperField left empty gives one masked field, captioned
+    // by the chosen basis, with this hint (empty: the lower date's hint).
+    QString singleHint;
+    bool single() const { return upperField.isEmpty(); }
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
