@@ -3,6 +3,7 @@
 #include "pickers/PickerRegistration.h"
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
+#include "queries/browsers/BrowserWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 #include "queries/monthly/MonthlyWindows.h"
@@ -20,6 +21,7 @@ void registerAllWindows()
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
     registerMonthlyWindows();
+    registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
 }
 
 } // namespace fin

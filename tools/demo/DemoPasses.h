@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The single-title browsers and their viewers (DemoBrowsers.cpp).
+void BrowsersPass(const PassContext& ctx);
+
 } // namespace fin::demo

@@ -46,6 +46,8 @@ CREATE TABLE DOCUMENTOR (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
@@ -94,6 +96,7 @@ CREATE TABLE PARCELAR (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAR_vencimento ON PARCELAR (CodigoEmp, Vencimento);
@@ -186,6 +189,8 @@ CREATE TABLE DOCUMENTOP (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
@@ -239,6 +244,7 @@ CREATE TABLE PARCELAP (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAP_vencimento ON PARCELAP (CodigoEmp, Vencimento);
@@ -363,6 +369,8 @@ CREATE TABLE UNIDADE (
     Codigo CHAR(8),
     Nome VARCHAR(60),
     NomeAbrev VARCHAR(20),
+    Estado CHAR(2),
+    Cidade VARCHAR(30),
     PRIMARY KEY (CodigoEmp, Codigo)
 );
 
