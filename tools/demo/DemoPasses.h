@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The partner windows' rows (DemoPartners.cpp).
+void partnersPass(const PassContext& context);
+
 } // namespace fin::demo
