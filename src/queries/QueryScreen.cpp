@@ -304,6 +304,7 @@ bool QueryScreen::query()
                     break;
                 if (breaks)
                     breaks->row(m_reader->keys(rs), m_reader->amounts(rs, fill));
+                beforeRow(rs, fill);
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
@@ -471,6 +472,8 @@ QList<GridColumn> QueryScreen::columns(const QueryContext&) const
 }
 
 void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
+
+void QueryScreen::beforeRow(const Recordset&, RowFill&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
 
