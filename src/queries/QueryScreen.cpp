@@ -507,6 +507,7 @@ bool QueryScreen::query()
                         continue;
                     }
                 }
+                beforeRow(rs, fill);
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
@@ -705,6 +706,8 @@ QList<GridColumn> QueryScreen::columns(const QueryContext&) const
 }
 
 void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
+
+void QueryScreen::beforeRow(const Recordset&, RowFill&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
 

@@ -167,6 +167,9 @@ protected:
     virtual QString levelText(int level, const QString& key) const;
     // Once per run, after the table's readers are resolved (nothing by default).
     virtual void prepareRows(const Recordset& rs, const QueryContext& context);
+    // Before each row of the statement, ahead of its beginRow: rows appended
+    // here (a group's heading, its opening balance) come before it (nothing by default).
+    virtual void beforeRow(const Recordset& rs, RowFill& fill);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
     // Before the statement runs; rows appended here come before its rows (nothing by default).

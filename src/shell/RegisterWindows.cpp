@@ -7,6 +7,7 @@
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 #include "queries/monthly/MonthlyWindows.h"
+#include "queries/partners/PartnerWindows.h"
 
 namespace fin {
 
@@ -22,6 +23,7 @@ void registerAllWindows()
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
     registerMonthlyWindows();
     registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
+    registerPartnerWindows();                                                         // 8.1.1.x
 }
 
 } // namespace fin

@@ -22,5 +22,7 @@ struct PassContext {
 
 // The single-title browsers and their viewers (DemoBrowsers.cpp).
 void BrowsersPass(const PassContext& ctx);
+// The partner windows' rows (DemoPartners.cpp).
+void partnersPass(const PassContext& context);
 
 } // namespace fin::demo
