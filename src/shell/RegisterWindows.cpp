@@ -3,6 +3,7 @@
 #include "pickers/PickerRegistration.h"
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
+#include "queries/followup/FollowupWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 
@@ -18,6 +19,7 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
 }
 
 } // namespace fin

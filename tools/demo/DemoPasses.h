@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
+void followupPass(const PassContext& ctx);
+
 } // namespace fin::demo
