@@ -4,6 +4,7 @@
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
 #include "queries/browsers/BrowserWindows.h"
+#include "queries/followup/FollowupWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 #include "queries/monthly/MonthlyWindows.h"
@@ -24,6 +25,7 @@ void registerAllWindows()
     registerMonthlyWindows();
     registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
     registerPartnerWindows();                                                         // 8.1.1.x
+    registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
 }
 
 } // namespace fin

@@ -24,5 +24,7 @@ struct PassContext {
 void BrowsersPass(const PassContext& ctx);
 // The partner windows' rows (DemoPartners.cpp).
 void partnersPass(const PassContext& context);
+// The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
+void followupPass(const PassContext& ctx);
 
 } // namespace fin::demo
