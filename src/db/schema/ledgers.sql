@@ -36,7 +36,7 @@ CREATE TABLE DOCUMENTOR (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Cadastro DATETIME,
@@ -50,6 +50,7 @@ CREATE TABLE DOCUMENTOR (
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOR_emissao ON DOCUMENTOR (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOR_docref ON DOCUMENTOR (CodigoEmp, DocRef);
 
 -- Receivable instalments.
 CREATE TABLE PARCELAR (
@@ -175,7 +176,7 @@ CREATE TABLE DOCUMENTOP (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Autorizacao DATETIME,
@@ -190,6 +191,7 @@ CREATE TABLE DOCUMENTOP (
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOP_emissao ON DOCUMENTOP (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOP_docref ON DOCUMENTOP (CodigoEmp, DocRef);
 
 -- Payable instalments.
 CREATE TABLE PARCELAP (

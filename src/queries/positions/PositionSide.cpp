@@ -118,6 +118,8 @@ void setHints(RangePair& p, const QString& lower, const QString& upper)
     p.upperHint = upper;
 }
 
+} // namespace
+
 // The code pickers of the panel's own fields: the shared catalogue's
 // statements with this screen's captions.
 std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString& key, const ScreenParams& p)
@@ -148,8 +150,6 @@ std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString
         return named(side.isPayable() ? CodeLookupId::PaymentForm : CodeLookupId::Portfolio, side.portfolioPicker);
     return std::nullopt;
 }
-
-} // namespace
 
 const PositionSide& PositionSide::receivable()
 {

@@ -48,6 +48,10 @@ struct PositionSide {
     static const PositionSide& payable();
 };
 
+// F2 on the position panel's own fields (currency, unit, bank, agency,
+// account, portfolio or payment form): the catalogue's pickers with the side's captions.
+std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString& fieldKey, const ScreenParams& params);
+
 // The panel of a position screen: pairs, period, options, check boxes, checks in order.
 ScreenDefinition PositionDefinition(const PositionSide& side);
 
