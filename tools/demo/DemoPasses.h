@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The valued and selected positions (DemoPositions.cpp).
+void positionsPass(const PassContext& ctx);
+
 } // namespace fin::demo
