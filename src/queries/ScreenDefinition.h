@@ -57,6 +57,8 @@ struct RangePair {
         QString caption;
         QString lowerHint;
         QString upperHint;
+        int width = 0;            // the fields' width while the option is on (0: the pair's)
+        QString upperDefault;     // the upper field's value once the option is chosen (empty: kept)
     };
     QString followsOption;
     QList<Variant> variants;
