@@ -203,8 +203,7 @@ void ScreenView::buildPanel()
     };
     for (const RangePair& r : d.ranges) {
         QStringList starts{r.lowerDefault, r.upperDefault};
-        for (const RangePair::Variant& v : r.variants)   // wide enough for every option's values
-            starts << v.upperDefault;
+        starts << r.variantUpperDefaults;   // wide enough for every option's values
         QLineEdit* lower = lineEdit(this, r.lowerField, r.width, starts);
         QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
         m_rangeOf.insert(lower, r.stem);
@@ -412,7 +411,7 @@ void ScreenView::writeFields()
     m_writingFields = true;
     for (const RangePair& r : d.ranges) {
         const int i = r.followsOption.isEmpty() ? -1 : p.option(r.followsOption);
-        const int width = i >= 0 && i < r.variants.size() && r.variants[i].width > 0 ? r.variants[i].width : r.width;
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
         for (const QString& name : {r.lowerField, r.upperField})
             if (auto* edit = qobject_cast<QLineEdit*>(field(name)); edit && width > 0)
                 edit->setMaxLength(width);
@@ -482,17 +481,17 @@ void ScreenView::followOption(const QString& group)
         if (r.followsOption != group)
             continue;
         const int i = p.option(group);
-        if (i < 0 || i >= r.variants.size())
+        if (i < 0)
             continue;
-        const RangePair::Variant& v = r.variants[i];
-        const int width = v.width > 0 ? v.width : r.width;
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
         for (const QString& name : {r.lowerField, r.upperField})
             if (auto* edit = qobject_cast<QLineEdit*>(field(name)))
                 edit->setMaxLength(width);
-        if (!v.upperDefault.isEmpty() && !m_writingFields) {
-            p.setText(r.upperField, v.upperDefault);
+        const QString upper = r.variantUpperDefaults.value(i);
+        if (!upper.isEmpty() && !m_writingFields) {
+            p.setText(r.upperField, upper);
             if (QWidget* w = field(r.upperField))
-                setWidgetText(w, v.upperDefault);
+                setWidgetText(w, upper);
         }
     }
 }

@@ -10,10 +10,12 @@
 //   DUP 1 5003 (C 00001, status "C ", cancelled on T-5): 01 and 02 settled by "RECCAN    " on T-5
 //   DUP 1 5004 (C 00001, issued T+1): 01 open, due T-1, 70      -> not yet issued at T
 //   company 02: one open instalment                            -> other company
+//   allocation lines: 5001/01 OBRA1/01 600 + OBRA2/02 400; 5001/02 OBRA2/02 500
 // payables:
 //   NF 1 6001 (F 00001): 01 open, due T-3, 2000, 0.2 % a day, RURAL 4.60;
 //       02 open, due T+5, 500, 1 % discount, in a batch printed T and a cheque
 //       printed T+2, stored discount 3, interest 7, fine 11    -> linked once
+//       allocation line 6001/01 OBRA1/03 2000
 //   NF 1 6002 (F 00001, status "T "): 01 open, due T, 80
 //   NF 1 6003 (F 00001, status "  "): 01 open, due T+1, 90, in a batch printed T+1
 #include "support/Fixture.h"
@@ -101,6 +103,19 @@ inline void fillForecastLedger(const TempDatabase& db)
     inst("PARCELAR", "01", "DUP", "5004", "C", "00001", "01", -1, 70);
     doc("DOCUMENTOR", "02", "DUP", "5001", "C", "00001", "A ", "REAL", -40);
     inst("PARCELAR", "02", "DUP", "5001", "C", "00001", "01", -1, 11);
+    const auto line = [&](const char* table, const char* number, const char* parcela, const char* app,
+                          const char* cat, double value) {
+        QVariantMap v{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"}, {"Serie", "1"},
+                      {"Numero", number}, {"Parcela", parcela}, {"CodigoAplicacao", app}, {"CodigoCategoria", cat},
+                      {"Valor", value}, {"Emissao", at(-40)}};
+        if (QLatin1String(table) == QLatin1String("APLICACAOP"))
+            v.insert({{"CodigoDocumento", "NF"}, {"TipoEmpresa", "F"}, {"CodigoEmpresa", "00001"}});
+        db.insert(table, v);
+    };
+    line("APLICACAOR", "5001", "01", "OBRA1", "01", 600);
+    line("APLICACAOR", "5001", "01", "OBRA2", "02", 400);
+    line("APLICACAOR", "5001", "02", "OBRA2", "02", 500);
+    line("APLICACAOP", "6001", "01", "OBRA1", "03", 2000);
     db.insert("OBSERVACAOR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
                               {"Serie", "1"}, {"Numero", "5001"}, {"Parcela", "01"}, {"Linha", 1},
                               {"OBSERVACAO", "COBRAR COM JUROS"}});

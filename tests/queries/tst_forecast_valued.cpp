@@ -247,8 +247,8 @@ private slots:
             QStringList fields{"txtMoeda"};
             for (const RangePair& r : d.ranges)
                 fields << r.lowerField << r.upperField;
-            for (const QString& kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"}) {
-                const bool any = kind == QLatin1String("SYBASEANY");
+            for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"}) {
+                const bool any = qstrcmp(kind, "SYBASEANY") == 0;
                 for (const QString& field : fields)
                     for (const QString& payload : payloads)
                         for (int basis : {0, 2}) {
@@ -258,7 +258,7 @@ private slots:
                             benign.setText(field, QStringLiteral("Y"));
                             hostile.setText(field, QStringLiteral("Y") + payload);
                             const auto sql = [&](const ScreenParams& p) {
-                                return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
+                                return s->statementFor(s->contextFor(p, Dialect(QString::fromLatin1(kind)), clockNow()));
                             };
                             QCOMPARE(SqlSkeleton(sql(hostile), any), SqlSkeleton(sql(benign), any));
                         }

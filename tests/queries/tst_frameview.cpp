@@ -140,8 +140,9 @@ private slots:
         for (RangePair& r : d.ranges)
             if (r.stem == QStringLiteral("Documento")) {
                 r.followsOption = QStringLiteral("OptTipoConta");
-                r.variants = {{QStringLiteral("Doc.Cobrança"), {}, {}, 0, QStringLiteral("ZZZZZZZZZZ")},
-                              {QStringLiteral("Doc.Referência"), {}, {}, 20, QString(20, u'Z')}};
+                r.variants = {{QStringLiteral("Doc.Cobrança"), {}, {}}, {QStringLiteral("Doc.Referência"), {}, {}}};
+                r.variantWidths = {0, 20};
+                r.variantUpperDefaults = {QStringLiteral("ZZZZZZZZZZ"), QString(20, u'Z')};
             }
         QueryScreenView view(std::make_unique<FrameTestScreen>(d));
         view.show();

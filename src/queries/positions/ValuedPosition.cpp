@@ -67,6 +67,12 @@ QStringList amountTotals()
             QStringLiteral("ValMulta")};
 }
 
+} // namespace
+
+ScreenDefinition retroactiveDefinition(const ValuedSide& side);   // ValuedRetro.cpp
+
+namespace {
+
 ScreenDefinition forecastDefinition(const ValuedSide& side)
 {
     const PositionSide& ps = *side.position;
@@ -179,15 +185,20 @@ const ValuedSide& ValuedSide::forecastPayable()
 }
 
 ValuedPositionScreen::ValuedPositionScreen(const ValuedSide& side)
-    : QueryScreen(forecastDefinition(side)), m_side(side)
+    : QueryScreen(side.isRetroactive() ? retroactiveDefinition(side) : forecastDefinition(side)), m_side(side)
 {
+}
+
+QDate ValuedPositionScreen::valuationDate(const ScreenParams& params) const
+{
+    return params.date(m_side.isRetroactive() ? PositionDate : ForecastDate);
 }
 
 ValuedPositionScreen::~ValuedPositionScreen() = default;
 
 bool ValuedPositionScreen::settledBasis(const ScreenParams& params) const
 {
-    return basisIndex(params) == Settlement_;
+    return !m_side.isRetroactive() && basisIndex(params) == Settlement_;
 }
 
 QueryContext ValuedPositionScreen::contextFor(const ScreenParams& params, const Dialect& dialect,
@@ -278,6 +289,8 @@ ColumnTable ValuedPositionScreen::table(const QueryContext& c, const ValuationAt
 
 ColumnTable ValuedPositionScreen::columnTable(const QueryContext& c) const
 {
+    if (m_side.isRetroactive())
+        return retroTable(c, false);
     if (settledBasis(c.params))
         return table(c, nullptr);
     const LedgerRules rules(m_side.ledger(), c.dialect);
@@ -319,6 +332,8 @@ QStringList ValuedPositionScreen::commonConditions(const QueryContext& c) const
 
 QString ValuedPositionScreen::statement(const QueryContext& c) const
 {
+    if (m_side.isRetroactive())
+        return retroStatement(c);
     const LedgerSide& L = m_side.ledger();
     const LedgerRules rules(L, c.dialect);
     const ScreenParams& p = c.params;

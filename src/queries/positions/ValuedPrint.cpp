@@ -74,6 +74,8 @@ int amountEnd(const QString& word)
 
 QString ValuedPositionScreen::printTitle(const ScreenParams& p) const
 {
+    if (m_side.isRetroactive())
+        return retroTitle(p);
     QString title = m_side.reportTitle;
     if (!m_side.currencyLine)
         title += p.code(QStringLiteral("txtMoeda"));
@@ -84,6 +86,8 @@ QString ValuedPositionScreen::printTitle(const ScreenParams& p) const
 
 QStringList ValuedPositionScreen::parameterLines(const ScreenParams& p) const
 {
+    if (m_side.isRetroactive())
+        return retroParameterLines(p);
     const ScreenDefinition& def = definition();
     const DateBasis& basis = def.period->bases.at(basisIndex(p));
     QStringList lines;
@@ -102,6 +106,8 @@ QStringList ValuedPositionScreen::parameterLines(const ScreenParams& p) const
 
 QStringList ValuedPositionScreen::columnHeadings(const ScreenParams& p) const
 {
+    if (m_side.isRetroactive())
+        return retroHeadings(p);
     const bool details = p.checked(CalculationDetails);
     QStringList lines;
     lines << kHeadFirst + (settledBasis(p) ? m_side.settledHeading : QStringLiteral(" VENCTO."))
@@ -115,6 +121,8 @@ QStringList ValuedPositionScreen::columnHeadings(const ScreenParams& p) const
 
 void ValuedPositionScreen::printRow(int row, PrintContext& context)
 {
+    if (m_side.isRetroactive())
+        return retroPrintRow(row, context);
     const GridModel& m = model();
     const ColumnTable& t = runTable();
     const ScreenParams& p = context.params();
@@ -194,6 +202,8 @@ void ValuedPositionScreen::printRow(int row, PrintContext& context)
 
 void ValuedPositionScreen::printTotals(PrintContext& context)
 {
+    if (m_side.isRetroactive())
+        return retroPrintTotals(context);
     const QString mask = QStringLiteral("###,###,##0.00");
     const QStringList totalFields = QStringList{QStringLiteral("Valor"), QStringLiteral("Impostos"), QStringLiteral("Desconto"),
                                                 QStringLiteral("Abatimento"), QStringLiteral("Juros"), QStringLiteral("Multa"),

@@ -14,10 +14,22 @@ frmConPagPosI::frmConPagPosI(QWidget* parent)
 {
 }
 
+frmConRecPRt::frmConRecPRt(QWidget* parent)
+    : QueryScreenView(std::make_unique<ValuedPositionScreen>(ValuedSide::retroactiveReceivable()), parent)
+{
+}
+
+frmConPagPRt::frmConPagPRt(QWidget* parent)
+    : QueryScreenView(std::make_unique<ValuedPositionScreen>(ValuedSide::retroactivePayable()), parent)
+{
+}
+
 void registerForecastWindows()
 {
     registerOpener(QStringLiteral("frmConRecPos1"), [](const QVariantMap&) -> QWidget* { return new frmConRecPos1; });   // 8.1.3.2
     registerOpener(QStringLiteral("frmConPagPosI"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosI; });   // 8.1.2.2
+    registerOpener(QStringLiteral("frmConRecPRt"), [](const QVariantMap&) -> QWidget* { return new frmConRecPRt; });     // 8.1.3.27
+    registerOpener(QStringLiteral("frmConPagPRt"), [](const QVariantMap&) -> QWidget* { return new frmConPagPRt; });     // 8.1.2.23
 }
 
 } // namespace fin

@@ -20,6 +20,20 @@ public:
     explicit frmConPagPosI(QWidget* parent = nullptr);
 };
 
+// "Contas a Receber, Posição em Aberto (Retroativo)" (menu 8.1.3.27).
+class frmConRecPRt : public QueryScreenView {
+    Q_OBJECT
+public:
+    explicit frmConRecPRt(QWidget* parent = nullptr);
+};
+
+// "Contas a Pagar, Posição em Aberto (Retroativo)" (menu 8.1.2.23).
+class frmConPagPRt : public QueryScreenView {
+    Q_OBJECT
+public:
+    explicit frmConPagPRt(QWidget* parent = nullptr);
+};
+
 // Registers the windows above under their names (the menu opens them by name).
 void registerForecastWindows();
 
