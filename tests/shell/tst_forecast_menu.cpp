@@ -96,7 +96,9 @@ private slots:
 
         PrintJob::setRecorderMode(true);
         w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->click();
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+        // A printer set to portrait asks before the landscape report (answered yes).
+        const QStringList shown = messages.texts().filter(QStringLiteral("modo paisagem"), Qt::CaseSensitive);
+        QCOMPARE(messages.texts().size(), shown.size());
         const PrintJob::RecordedPages pages = PrintJob::lastRecording();
         QVERIFY(!pages.isEmpty());
         QVERIFY(pages.last().join(u'\n').contains(QStringLiteral("TOTAL GERAL")));

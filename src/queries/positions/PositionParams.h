@@ -14,6 +14,7 @@ inline const QString kBankData = QStringLiteral("OptTipoConta");
 inline const QString kAuthorisation = QStringLiteral("chkTipoMatricula");
 inline const QString kObservations = QStringLiteral("chkImpObservacao");
 inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
+inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
@@ -24,6 +25,18 @@ int basisIndex(const ScreenParams& p);
 int bankOption(const PositionSide& side, const ScreenParams& p);
 // The bank, agency and account columns of a bank data option.
 QStringList bankColumns(const LedgerSide& ledger, int option);
+// The chosen "Documento de" option: 0 issue, 1 settling, 2 reference document.
+int documentOption(const ScreenParams& p);
+// The document and number columns the option filters, and their widths.
+struct DocumentColumns {
+    QString document, number;
+    int documentWidth = 0, numberWidth = 0;
+};
+DocumentColumns documentColumns(const LedgerSide& ledger, int option);
+// The "Documento de" range pairs: the document code, 10 characters (20 for the
+// reference document), and the number, 8.
+RangePair documentRange(const QString& settlingOption, const QString& message);
+RangePair numberRange(const QString& message);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

@@ -41,6 +41,12 @@ QString padded(const QString& line, int width = kLineWidth)
 QString PositionScreen::printTitle(const ScreenParams& p) const
 {
     QString title = m_side.reportTitle;
+    if (m_side.byDocument) {
+        const Settlement which = settlement(p);
+        const QStringList words{QStringLiteral("EMISSÃO"), m_side.settlingOption.toUpper(), QStringLiteral("REFERÊNCIA")};
+        return title + u' ' + words.at(documentOption(p))
+            + m_side.stateSuffixes.at(which == Settlement::Open ? 0 : which == Settlement::Settled ? 1 : 2);
+    }
     if (m_side.currencyInTitle)
         title += p.code(QStringLiteral("txtMoeda"));
     const Settlement which = settlement(p);
@@ -64,8 +70,12 @@ QStringList PositionScreen::parameterLines(const ScreenParams& p) const
                  + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
     if (!m_side.currencyInTitle)
         lines << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
-    for (const QString& stem : {QStringLiteral("Aplicação"), QStringLiteral("Categoria"), QStringLiteral("Banco"),
-                                QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem})
+    const QStringList stems = m_side.byDocument
+        ? QStringList{QStringLiteral("Aplicação"), QStringLiteral("Categoria"), m_side.portfolioStem,
+                      QStringLiteral("Documento"), QStringLiteral("Número")}
+        : QStringList{QStringLiteral("Aplicação"), QStringLiteral("Categoria"), QStringLiteral("Banco"),
+                      QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem};
+    for (const QString& stem : stems)
         lines << RangePrintLine(def, p, stem);
     return lines;
 }

@@ -107,12 +107,7 @@ QString PositionScreen::statement(const QueryContext& c) const
           << rules.inPosition(which)
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)
-          << RangeCondition::bank(bank[0], bank[1], bank[2],
-                                  {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
-                                   RangeLower(def, p, QStringLiteral("Conta"))},
-                                  {RangeUpper(def, p, QStringLiteral("Banco")), RangeUpper(def, p, QStringLiteral("Agência")),
-                                   RangeUpper(def, p, QStringLiteral("Conta"))})
-                 .sql(d)
+          << selectionConditions(c)
           << code(m_side.portfolioStem, I + QStringLiteral(".CodigoCarteira"));
     if (detail)
         where << allocation;
@@ -144,6 +139,33 @@ QString PositionScreen::statement(const QueryContext& c) const
         sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
     }
     return sql + QStringLiteral(" ORDER BY  ") + def.period->bases.at(basis).ordering;
+}
+
+// What selects the rows beside the common ranges: the bank data range, or the
+// document and number bounds of the "Documento de" option padded to the chosen
+// columns' widths.
+QString PositionScreen::selectionConditions(const QueryContext& c) const
+{
+    const LedgerSide& L = m_side.ledger();
+    const Dialect& d = c.dialect;
+    const ScreenParams& p = c.params;
+    const ScreenDefinition& def = definition();
+    if (m_side.byDocument) {
+        const DocumentColumns dc = documentColumns(L, documentOption(p));
+        return andJoin({RangeCondition::code(dc.document, RangeLower(def, p, QStringLiteral("Documento")),
+                                             RangeUpper(def, p, QStringLiteral("Documento")), dc.documentWidth)
+                            .sql(d),
+                        RangeCondition::code(dc.number, RangeLower(def, p, QStringLiteral("Número")),
+                                             RangeUpper(def, p, QStringLiteral("Número")), dc.numberWidth)
+                            .sql(d)});
+    }
+    const QStringList bank = bankColumns(L, bankOption(m_side, p));
+    return RangeCondition::bank(bank[0], bank[1], bank[2],
+                                {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
+                                 RangeLower(def, p, QStringLiteral("Conta"))},
+                                {RangeUpper(def, p, QStringLiteral("Banco")), RangeUpper(def, p, QStringLiteral("Agência")),
+                                 RangeUpper(def, p, QStringLiteral("Conta"))})
+        .sql(d);
 }
 
 // The position's columns in the order of its SELECT list (the ordering counts

@@ -78,6 +78,7 @@ private:
         int basis = 0;
     };
     RunShape shape(const QueryContext& context) const;
+    QString selectionConditions(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
     void printFollowUp(int row, PrintContext& context);

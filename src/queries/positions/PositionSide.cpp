@@ -30,6 +30,41 @@ QStringList bankColumns(const LedgerSide& ledger, int option)
             t + QStringLiteral("ContaRecebimento")};
 }
 
+int documentOption(const ScreenParams& p)
+{
+    const int i = p.option(kDocumentOption);
+    return i >= 0 && i <= 2 ? i : 0;
+}
+
+DocumentColumns documentColumns(const LedgerSide& ledger, int option)
+{
+    const QString I = ledger.instalmentTable + u'.', D = ledger.documentTable + u'.';
+    if (option == 1)
+        return {I + QStringLiteral("DoctoRecebimento"), I + QStringLiteral("NumeroRecebimento"), 10, 10};
+    if (option == 2)
+        return {D + QStringLiteral("DocRef"), D + QStringLiteral("NumRef"), 20, 8};
+    return {I + QStringLiteral("CodigoDocumento"), I + QStringLiteral("Numero"), 10, 8};
+}
+
+RangePair documentRange(const QString& settlingOption, const QString& message)
+{
+    RangePair r = ranges::documentType(message);
+    r.caption = QStringLiteral("Doc.Emissão");
+    r.followsOption = kDocumentOption;
+    r.variants = {{QStringLiteral("Doc.Emissão"), r.lowerHint, r.upperHint},
+                  {QStringLiteral("Doc.") + settlingOption, r.lowerHint, r.upperHint},
+                  {QStringLiteral("Doc.Referência"), r.lowerHint, r.upperHint}};
+    // The reference document has 20 characters (DocRef).
+    r.variantWidths = {10, 10, 20};
+    r.variantUpperDefaults = {OpenRangeDefaults(10), OpenRangeDefaults(10), OpenRangeDefaults(20)};
+    return r;
+}
+
+RangePair numberRange(const QString& message)
+{
+    return ranges::documentNumber(message);
+}
+
 QString chopped(QString text)
 {
     qsizetype n = text.size();
@@ -42,6 +77,37 @@ QString chopped(QString text)
 } // namespace position
 
 using namespace position;
+
+namespace {
+PositionSide makeReceivable();
+PositionSide makePayable();
+
+PositionSide makeByDocument(bool payable)
+{
+    PositionSide s = payable ? makePayable() : makeReceivable();
+    s.byDocument = true;
+    s.formName = payable ? QStringLiteral("frmConPagPosII") : QStringLiteral("frmConRecPosII");
+    s.menuId = payable ? QStringLiteral("8.1.2.3") : QStringLiteral("8.1.3.3");
+    s.title = payable ? QStringLiteral("Contas a Pagar, Posição Geral por Documento")
+                      : QStringLiteral("Contas a Receber, Posição Geral por Documento");
+    s.reportTitle = payable ? QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A PAGAR POR DOCUMENTO DE")
+                            : QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A RECEBER POR DOCUMENTO DE");
+    s.stateSuffixes = {QStringLiteral(" - EM ABERTO"), QStringLiteral(" - QUITADO"), QStringLiteral(" - EM ABERTO E QUITADO")};
+    s.settlingOption = payable ? QStringLiteral("Pagamento") : QStringLiteral("Recebimento");
+    s.documentMessage = payable ? QStringLiteral("Tipo de Documento inicial deve ser menor ou igual ao final.")
+                                : QStringLiteral("Tipo de documento inicial deve ser menor ou igual ao final.");
+    s.bankDefault = 1;          // the bank columns are the settlement's
+    s.currencyInTitle = false;
+    s.authorisation = false;
+    s.followUp = false;
+    if (payable)
+        s.dateHeadings[2] = QStringLiteral("CHEGADA    VENCIMENTO PAGAMENTO");
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA  DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "),  {}, {}, {}, payable ? QStringLiteral("FORM.PAG DE: ")
+                                                                            : QStringLiteral("CARTEIRA DE: ")};
+    return s;
+}
+} // namespace
 
 namespace {
 
@@ -163,6 +229,18 @@ const PositionSide& PositionSide::payable()
     return side;
 }
 
+const PositionSide& PositionSide::byDocumentReceivable()
+{
+    static const PositionSide side = makeByDocument(false);
+    return side;
+}
+
+const PositionSide& PositionSide::byDocumentPayable()
+{
+    static const PositionSide side = makeByDocument(true);
+    return side;
+}
+
 ScreenDefinition PositionDefinition(const PositionSide& side)
 {
     const bool pay = side.isPayable();
@@ -209,6 +287,12 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
         setHints(account, acc, acc);
     }
     d.ranges = {unit, type, code, application, category, bank, agency, account, portfolio};
+    RangePair document = documentRange(side.settlingOption, side.documentMessage);
+    RangePair number = numberRange(QStringLiteral("Número inicial deve ser menor ou igual ao final."));
+    document.printLabel = QStringLiteral("DOCUMENTO DE :");
+    number.printLabel = QStringLiteral("NÚMERO    DE:");
+    if (side.byDocument)
+        d.ranges = {unit, type, code, application, category, document, number, portfolio};
 
     CurrencyParam currency;
     if (side.currencyInTitle)
@@ -221,6 +305,11 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
 
     d.options = {OptionGroup{kBankData, QStringLiteral("Dados Bancários"), side.bankOptions, side.bankDefault,
                              hints::BankData, framemsg::NoAccountType}};
+    if (side.byDocument)
+        d.options = {OptionGroup{kDocumentOption, QStringLiteral("Documento de"),
+                                 {QStringLiteral("Emissão"), side.settlingOption, QStringLiteral("Referência")}, 0,
+                                 QStringLiteral("Escolha o tipo de documento a consultar."),
+                                 QStringLiteral("Um tipo de documento deverá ser escolhido")}};
 
     d.checks << CheckGroup{kState, QStringLiteral("Tipo de Documento"),
                            {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")}, {true, false},
@@ -248,6 +337,13 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                     CheckStep::options(kBankData)};
     if (side.authorisation)
         d.checkOrder << CheckStep::checks(kAuthorisation);
+    if (side.byDocument)
+        d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),
+                        CheckStep::range(code.stem),        CheckStep::range(application.stem),
+                        CheckStep::range(category.stem),    CheckStep::range(document.stem),
+                        CheckStep::range(number.stem),      CheckStep::range(portfolio.stem),
+                        CheckStep::period(),                CheckStep::currency(),
+                        CheckStep::checks(kState),          CheckStep::options(kDocumentOption)};
 
     d.codeLookup = [&side](const QString& key, const ScreenParams& p) { return positionLookup(side, key, p); };
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},

@@ -40,12 +40,20 @@ struct PositionSide {
     bool bankHeadingDetailShort = false; // receivables pad the detail bank line to 154
     QString pickerSuffix;           // trailing text of the bank, agency and account picker captions
     bool partnerTypeLookup = true;  // F2 on the partner type fields opens the partner picker
+    // Selected by a document (frmConRecPosII / frmConPagPosII) instead of the bank
+    // data: the "Documento de" option chooses the title's own, the settling or the
+    // reference document; the bank columns are the settlement's.
+    bool byDocument = false;
+    QString settlingOption;         // the option's second caption: "Recebimento" / "Pagamento"
+    QString documentMessage;        // the document range's check message
 
     const LedgerSide& ledger() const { return LedgerSide::of(kind); }
     bool isPayable() const { return kind == LedgerKind::Payable; }
 
     static const PositionSide& receivable();
     static const PositionSide& payable();
+    static const PositionSide& byDocumentReceivable();
+    static const PositionSide& byDocumentPayable();
 };
 
 // F2 on the position panel's own fields (currency, unit, bank, agency,

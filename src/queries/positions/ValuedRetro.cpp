@@ -55,12 +55,6 @@ int retroBasis(const ScreenParams& p)
     return i >= RetroDue && i <= RetroArrival ? i : RetroDue;
 }
 
-int documentOption(const ScreenParams& p)
-{
-    const int i = p.option(ValuedPositionScreen::DocumentOption);
-    return i >= 0 && i <= 2 ? i : 0;
-}
-
 const QStringList& basisCaptions()
 {
     static const QStringList captions{QStringLiteral("Vencimento"), QStringLiteral("Emissão"),
@@ -123,18 +117,13 @@ ScreenDefinition retroactiveDefinition(const ValuedSide& side)
     else
         portfolio.lowerHint = QStringLiteral("Informe a Carteira de Cobrança Inicial, F2 - Consulta Carteiras de Cobrança"),
         portfolio.upperHint = QStringLiteral("Informe a Carteira de Cobrança Final, F2 - Consulta Carteiras de Cobrança");
-    document.caption = QStringLiteral("Doc.Emissão");
+    document = documentRange(side.settlingOption, document.message);
     const QString docLower = QStringLiteral("Informe o Tipo de Documento inicial, F2 para Consultar Documentos.");
     const QString docUpper = QStringLiteral("Informe o Tipo de Documento final, F2 para Consultar Documentos.");
-    document.lowerHint = docLower;
-    document.upperHint = docUpper;
-    document.followsOption = ValuedPositionScreen::DocumentOption;
-    document.variants = {{QStringLiteral("Doc.Emissão"), docLower, docUpper},
-                         {QStringLiteral("Doc.") + side.settlingOption, docLower, docUpper},
-                         {QStringLiteral("Doc.Referência"), docLower, docUpper}};
-    // The reference document has 20 characters (DocRef).
-    document.variantWidths = {10, 10, 20};
-    document.variantUpperDefaults = {OpenRangeDefaults(10), OpenRangeDefaults(10), OpenRangeDefaults(20)};
+    for (RangePair::Variant& v : document.variants) {
+        v.lowerHint = docLower;
+        v.upperHint = docUpper;
+    }
     number.lowerHint = QStringLiteral("Informe o número do documento inicial.");
     number.upperHint = QStringLiteral("Informe o número do documento final.");
     code.lowerHint = QStringLiteral("Informe o Código de Empresa inicial, F2 - Consulta Empresas");
@@ -271,16 +260,8 @@ QString ValuedPositionScreen::retroStatement(const QueryContext& c) const
     auto code = [&](const QString& stem, const QString& column, int width) {
         return RangeCondition::code(column, RangeLower(def, p, stem), RangeUpper(def, p, stem), width).sql(d);
     };
-    const int option = documentOption(p);
     // The document and number bounds compare with the option's own columns, padded to their widths.
-    const QString docColumn = option == 0 ? D + QStringLiteral(".CodigoDocumento")
-                              : option == 1 ? I + QStringLiteral(".DoctoRecebimento")
-                                            : D + QStringLiteral(".DocRef");
-    const QString numberColumn = option == 0 ? I + QStringLiteral(".Numero")
-                                 : option == 1 ? I + QStringLiteral(".NumeroRecebimento")
-                                               : D + QStringLiteral(".NumRef");
-    const int docWidth = columnWidth(docColumn.section(u'.', 0, 0), docColumn.section(u'.', 1));
-    const int numberWidth = columnWidth(numberColumn.section(u'.', 0, 0), numberColumn.section(u'.', 1));
+    const DocumentColumns dc = documentColumns(L, documentOption(p));
     const QString basisColumn = basis == RetroIssue     ? I + QStringLiteral(".Emissao")
                                 : basis == RetroPlanned ? I + QStringLiteral(".Programada")
                                 : basis == RetroArrival ? D + QStringLiteral(".Chegada")
@@ -299,8 +280,8 @@ QString ValuedPositionScreen::retroStatement(const QueryContext& c) const
                       code(m_side.portfolioStem, I + QStringLiteral(".CodigoCarteira"), 2),
                       RangeCondition::dates(basisColumn, QDate(), p.date(SelectionDate)).sql(d),
                       rules.openAt(x.isValid() ? x : c.serverDate()),
-                      code(QStringLiteral("Documento"), docColumn, docWidth),
-                      code(QStringLiteral("Número"), numberColumn, numberWidth)};
+                      code(QStringLiteral("Documento"), dc.document, dc.documentWidth),
+                      code(QStringLiteral("Número"), dc.number, dc.numberWidth)};
     if (!allocation.isEmpty())
         where << QStringLiteral("EXISTS (SELECT 1 FROM ") + A + QStringLiteral(" WHERE ") + rules.allocationJoin()
                      + QStringLiteral(" AND ") + allocation + u')';

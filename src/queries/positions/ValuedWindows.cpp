@@ -1,5 +1,6 @@
 #include "queries/positions/ValuedWindows.h"
 
+#include "queries/positions/SelectedWindows.h"
 #include "services/WindowOpeners.h"
 
 namespace fin {
@@ -30,6 +31,8 @@ void registerForecastWindows()
     registerOpener(QStringLiteral("frmConPagPosI"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosI; });   // 8.1.2.2
     registerOpener(QStringLiteral("frmConRecPRt"), [](const QVariantMap&) -> QWidget* { return new frmConRecPRt; });     // 8.1.3.27
     registerOpener(QStringLiteral("frmConPagPRt"), [](const QVariantMap&) -> QWidget* { return new frmConPagPRt; });     // 8.1.2.23
+    registerOpener(QStringLiteral("frmConRecPosII"), [](const QVariantMap&) -> QWidget* { return new frmConRecPosII; }); // 8.1.3.3
+    registerOpener(QStringLiteral("frmConPagPosII"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosII; }); // 8.1.2.3
 }
 
 } // namespace fin

@@ -34,7 +34,8 @@ public:
     explicit frmConPagPRt(QWidget* parent = nullptr);
 };
 
-// Registers the windows above under their names (the menu opens them by name).
+// Registers the windows above and the selected positions (SelectedWindows.h)
+// under their names (the menu opens them by name).
 void registerForecastWindows();
 
 } // namespace fin
