@@ -15,6 +15,7 @@ inline const QString kAuthorisation = QStringLiteral("chkTipoMatricula");
 inline const QString kObservations = QStringLiteral("chkImpObservacao");
 inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
 inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
+inline const QString kStatus = QStringLiteral("chkStatus");
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
@@ -37,6 +38,12 @@ DocumentColumns documentColumns(const LedgerSide& ledger, int option);
 // reference document), and the number, 8.
 RangePair documentRange(const QString& settlingOption, const QString& message);
 RangePair numberRange(const QString& message);
+// The state condition of the status lists: cancelled receivables (and, with
+// "Parcelas Canceladas", instalments cancelled alone); payables whose status
+// is among the ticked boxes, "Sem Status definido" taking the blank, NULL and
+// unknown codes, "Parcelas Canceladas" the instalments cancelled alone. Empty
+// when no payable box is ticked (the check refuses that run).
+QString statusCondition(const LedgerRules& rules, const ScreenParams& p);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

@@ -40,6 +40,8 @@ QString padded(const QString& line, int width = kLineWidth)
 
 QString PositionScreen::printTitle(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusTitle(p);
     QString title = m_side.reportTitle;
     if (m_side.byDocument) {
         const Settlement which = settlement(p);
@@ -59,6 +61,8 @@ QString PositionScreen::printTitle(const ScreenParams& p) const
 
 QStringList PositionScreen::parameterLines(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusParameterLines(p);
     const ScreenDefinition& def = definition();
     const DateBasis& basis = def.period->bases.at(basisIndex(p));
     QStringList lines;
@@ -96,6 +100,8 @@ struct PrintColumns {
 
 QStringList PositionScreen::columnHeadings(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusHeadings(p);
     const bool detail = detailMode(p);
     const int basis = basisIndex(p);
     const QString dates = m_side.dateHeadings.at(basis == Planned ? 1 : basis == Arrival ? 2 : 0);
@@ -121,6 +127,8 @@ bool PositionScreen::printBody(PrintContext& context)
 
 void PositionScreen::printTotals(PrintContext& context)
 {
+    if (m_side.byStatus)
+        return statusPrintTotals(context);
     const PrintColumns at = PrintColumns::of(detailMode(context.params()));
     const QString mask = QStringLiteral("###,###,##0.00");
     PrintLine line(framemsg::GrandTotal);
@@ -133,6 +141,8 @@ void PositionScreen::printTotals(PrintContext& context)
 
 void PositionScreen::printRow(int row, PrintContext& context)
 {
+    if (m_side.byStatus)
+        return statusPrintRow(row, context);
     const GridModel& m = model();
     const ScreenParams& p = context.params();
     const bool detail = detailMode(p);

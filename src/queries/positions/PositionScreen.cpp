@@ -104,7 +104,7 @@ QString PositionScreen::statement(const QueryContext& c) const
                                      RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
                                      RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
                  .sql(d)
-          << rules.inPosition(which)
+          << (m_side.byStatus ? statusCondition(rules, p) : rules.inPosition(which))
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)
           << selectionConditions(c)
@@ -211,7 +211,12 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
     shown(ColVencimento, C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), dates + QStringLiteral(".Vencimento"))
                              .colored(OpenByDue(QStringLiteral("Recebimento"))));
     shown(ColRecebimento, C::date(QStringLiteral("Recebimento"), m_side.settlementTitle, dates + QStringLiteral(".Recebimento")));
-    shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
+    if (!m_side.byStatus)
+        shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
+    else if (m_side.isPayable())   // the status text in place of the days (readRow)
+        shown(ColDias, C::text(QStringLiteral("Status"), QStringLiteral("Status"), D + QStringLiteral(".Status")));
+    else                           // who made the last settlement, here the cancellation
+        shown(ColDias, C::text(QStringLiteral("MatrEfe"), QStringLiteral("Matricula"), D + QStringLiteral(".MatrEfe")));
     t.add(C::hiddenText(QStringLiteral("Moeda"), HiddenCurrency, D + QStringLiteral(".MOEDA")));
     shown(ColBruto, C::amount(QStringLiteral("RESULTADO"), QStringLiteral("Valor Bruto"), 0,
                               detail ? QStringLiteral("SUM(") + A + QStringLiteral(".Valor)") : u'(' + rules.gross() + u')'));
@@ -231,6 +236,18 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
     t.add(C::hiddenAmount(QStringLiteral("RESULTADOL"), HiddenNet));
     Q_ASSERT(t.gridColumns().size() == ColumnCount);
     return t;
+}
+
+void PositionScreen::prepareRows(const Recordset& rs, const QueryContext&)
+{
+    m_statusField = m_side.byStatus && m_side.isPayable() ? RowFill::field(rs, QStringLiteral("Status")) : -1;
+}
+
+// Payables by status show the status's text, "Status Desconhecido" for a code outside the known ones.
+void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
+{
+    if (m_statusField >= 0)
+        fill.model().setText(ColDias, payableStatusText(rs.text(m_statusField)));
 }
 
 // ---- drill-down --------------------------------------------------------------------------------

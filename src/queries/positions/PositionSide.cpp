@@ -65,6 +65,33 @@ RangePair numberRange(const QString& message)
     return ranges::documentNumber(message);
 }
 
+QString statusCondition(const LedgerRules& rules, const ScreenParams& p)
+{
+    const LedgerSide& L = rules.side();
+    const Dialect& d = rules.dialect();
+    if (L.isReceivable())
+        return rules.cancelled(p.checked(kStatus));
+    const QList<PayableStatus>& statuses = payableStatuses();
+    QStringList ticked, all;
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        all << d.sqlText(statuses[i].code);
+        if (i < statuses.size() - 1 && p.checked(kStatus, int(i)))
+            ticked << d.sqlText(statuses[i].code);
+    }
+    const QString status = rules.doc(QStringLiteral("Status"));
+    QStringList any;
+    if (!ticked.isEmpty())
+        any << status + QStringLiteral(" IN (") + ticked.join(u',') + u')';
+    if (p.checked(kStatus, int(statuses.size()) - 1))
+        any << u'(' + status + QStringLiteral(" = ") + d.sqlText(QStringLiteral("  ")) + QStringLiteral(" OR ") + status
+                   + QStringLiteral(" IS NULL OR ") + status + QStringLiteral(" NOT IN (") + all.join(u',') + QStringLiteral("))");
+    if (p.checked(kStatus, int(statuses.size())))
+        any << rules.inst(QStringLiteral("DoctoRecebimento")) + QStringLiteral(" = ") + d.sqlText(L.cancelledInstalmentCode);
+    if (any.isEmpty())
+        return {};
+    return any.size() == 1 ? any.front() : u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
 QString chopped(QString text)
 {
     qsizetype n = text.size();
@@ -81,6 +108,32 @@ using namespace position;
 namespace {
 PositionSide makeReceivable();
 PositionSide makePayable();
+
+PositionSide makeByStatus(bool payable)
+{
+    PositionSide s = payable ? makePayable() : makeReceivable();
+    s.byStatus = true;
+    s.formName = payable ? QStringLiteral("frmConPagSts") : QStringLiteral("frmConRecCan");
+    s.menuId = payable ? QStringLiteral("8.1.2.20") : QStringLiteral("8.1.3.14");
+    s.title = payable ? QStringLiteral("Consulta Documentos pelo Status") : QStringLiteral("Contas a Receber, Documentos Cancelados");
+    s.reportTitle = payable ? QStringLiteral("CONSULTA TÍTULOS POR STATUS EM ")
+                            : QStringLiteral("RELAÇÃO DE TÍTULOS CANCELADOS DO CONTAS A RECEBER ");
+    s.portfolioStem = QStringLiteral("Carteira");
+    s.portfolioTitle = payable ? QStringLiteral("F. Pag") : QStringLiteral("Carteira");
+    s.settlingTitle = payable ? QStringLiteral("Doc. Pag.") : QStringLiteral("Doc. Cancelamento");
+    s.settlementTitle = payable ? QStringLiteral("Pagamento") : QStringLiteral("Cancelado");
+    s.bankDefault = payable ? 1 : 0;   // payables list the paying bank data, with no option
+    s.authorisation = false;
+    s.followUp = false;
+    s.printLabels = payable
+        ? QStringList{QStringLiteral("UNIDADE DE: "), QStringLiteral("EMPRESA DE: "), QStringLiteral("APLICAÇÃO DE: "),
+                      QStringLiteral("CATEGORIA DE: "), QStringLiteral("BANCO DE: "), QStringLiteral("AGÊNCIA DE: "),
+                      QStringLiteral("CONTA DE: "), QStringLiteral("F.PAGAMENTO DE: ")}
+        : QStringList{QStringLiteral("UNIDADE   DE:"), QStringLiteral("EMPRESA DE:"), QStringLiteral("APLICAÇÃO  DE:"),
+                      QStringLiteral("CATEGORIA DE:"), QStringLiteral("BANCO      DE:"), QStringLiteral("AGÊNCIA   DE:"),
+                      QStringLiteral("CONTA   DE:"), QStringLiteral("CARTEIRA   DE:")};
+    return s;
+}
 
 PositionSide makeByDocument(bool payable)
 {
@@ -229,6 +282,18 @@ const PositionSide& PositionSide::payable()
     return side;
 }
 
+const PositionSide& PositionSide::cancelledReceivable()
+{
+    static const PositionSide side = makeByStatus(false);
+    return side;
+}
+
+const PositionSide& PositionSide::payableByStatus()
+{
+    static const PositionSide side = makeByStatus(true);
+    return side;
+}
+
 const PositionSide& PositionSide::byDocumentReceivable()
 {
     static const PositionSide side = makeByDocument(false);
@@ -337,6 +402,48 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                     CheckStep::options(kBankData)};
     if (side.authorisation)
         d.checkOrder << CheckStep::checks(kAuthorisation);
+    if (side.byStatus) {
+        if (pay) {
+            // The paying bank data, with no option; the status boxes.
+            d.options.clear();
+            portfolio = ranges::portfolio(QStringLiteral("Forma de pagamento inicial deve ser menor ou igual a final."));
+            portfolio.caption = QStringLiteral("F.Pag.");
+            portfolio.lowerHint = QStringLiteral("Informe a Forma de Pagamento Inicial, F2 - Consulta Formas de Pagamento");
+            portfolio.upperHint = QStringLiteral("Informe a Forma de Pagamento Final, F2 - Consulta Formas de Pagamento");
+            portfolio.printLabel = labels[7];
+            d.ranges.back() = portfolio;
+        } else {
+            d.options.front().frameCaption = QStringLiteral("Tipo de Conta");
+            d.period->bases[Settlement_].caption = QStringLiteral("Cancelado");
+            d.period->bases[Settlement_].hint = QStringLiteral("Informação será selecionada pela data de Cancelamento");
+            d.period->bases[Settlement_].printedName = QStringLiteral("CANCELADO");
+        }
+        if (pay) {
+            d.period->bases[Planned].hint = QStringLiteral("Informação será selecionada pela data Programada");
+            QStringList captions;
+            QList<bool> defaults;
+            for (const PayableStatus& st : payableStatuses()) {
+                captions << st.caption;
+                defaults << (st.code != QLatin1String("  "));
+            }
+            captions << QStringLiteral("Parcelas Canceladas");
+            defaults << false;
+            d.checks = {CheckGroup{kStatus, QStringLiteral("Status"), captions, defaults, {}, framemsg::NoType}};
+        } else {
+            d.checks = {CheckGroup{kStatus, {}, {QStringLiteral("Parcelas Canceladas")}, {false}, {}, {}}};
+        }
+        d.checks << CheckGroup{kDetail, {}, {QStringLiteral("Detalhamento por Aplicação/Categoria")}, {false}, {}, {}};
+        d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),
+                        CheckStep::range(code.stem),        CheckStep::range(application.stem),
+                        CheckStep::range(category.stem),
+                        CheckStep::composite({bank.stem, agency.stem, account.stem},
+                                             QStringLiteral("Banco/Agência/Conta inicial deve ser menor ou igual ao final.")),
+                        CheckStep::range(portfolio.stem),   CheckStep::period(),
+                        CheckStep::currency(),              pay ? CheckStep::checks(kStatus) : CheckStep::options(kBankData)};
+        d.legend = pay ? OverdueLegend() : QList<std::pair<QColor, QString>>{};
+        d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
+                                    "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+    }
     if (side.byDocument)
         d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),
                         CheckStep::range(code.stem),        CheckStep::range(application.stem),
@@ -349,7 +456,8 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},
                 TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Liquido"), 150}};
     d.orientation = PageOrientation::Landscape;
-    d.legend = OverdueLegend();
+    if (!side.byStatus)
+        d.legend = OverdueLegend();
     return d;
 }
 

@@ -46,6 +46,9 @@ struct PositionSide {
     bool byDocument = false;
     QString settlingOption;         // the option's second caption: "Recebimento" / "Pagamento"
     QString documentMessage;        // the document range's check message
+    // Selected by the document's state (frmConRecCan / frmConPagSts) instead of
+    // open or settled: cancelled receivables, payables by their status boxes.
+    bool byStatus = false;
 
     const LedgerSide& ledger() const { return LedgerSide::of(kind); }
     bool isPayable() const { return kind == LedgerKind::Payable; }
@@ -54,6 +57,8 @@ struct PositionSide {
     static const PositionSide& payable();
     static const PositionSide& byDocumentReceivable();
     static const PositionSide& byDocumentPayable();
+    static const PositionSide& cancelledReceivable();
+    static const PositionSide& payableByStatus();
 };
 
 // F2 on the position panel's own fields (currency, unit, bank, agency,

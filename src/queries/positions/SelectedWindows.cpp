@@ -6,4 +6,8 @@ frmConRecPosII::frmConRecPosII(QWidget* parent) : PositionView(PositionSide::byD
 
 frmConPagPosII::frmConPagPosII(QWidget* parent) : PositionView(PositionSide::byDocumentPayable(), parent) {}
 
+frmConRecCan::frmConRecCan(QWidget* parent) : PositionView(PositionSide::cancelledReceivable(), parent) {}
+
+frmConPagSts::frmConPagSts(QWidget* parent) : PositionView(PositionSide::payableByStatus(), parent) {}
+
 } // namespace fin

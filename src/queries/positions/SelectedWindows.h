@@ -19,4 +19,18 @@ public:
     explicit frmConPagPosII(QWidget* parent = nullptr);
 };
 
+// "Contas a Receber, Documentos Cancelados" (menu 8.1.3.14).
+class frmConRecCan : public PositionView {
+    Q_OBJECT
+public:
+    explicit frmConRecCan(QWidget* parent = nullptr);
+};
+
+// "Consulta Documentos pelo Status" (menu 8.1.2.20).
+class frmConPagSts : public PositionView {
+    Q_OBJECT
+public:
+    explicit frmConPagSts(QWidget* parent = nullptr);
+};
+
 } // namespace fin

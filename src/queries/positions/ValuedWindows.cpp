@@ -33,6 +33,8 @@ void registerForecastWindows()
     registerOpener(QStringLiteral("frmConPagPRt"), [](const QVariantMap&) -> QWidget* { return new frmConPagPRt; });     // 8.1.2.23
     registerOpener(QStringLiteral("frmConRecPosII"), [](const QVariantMap&) -> QWidget* { return new frmConRecPosII; }); // 8.1.3.3
     registerOpener(QStringLiteral("frmConPagPosII"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosII; }); // 8.1.2.3
+    registerOpener(QStringLiteral("frmConRecCan"), [](const QVariantMap&) -> QWidget* { return new frmConRecCan; });     // 8.1.3.14
+    registerOpener(QStringLiteral("frmConPagSts"), [](const QVariantMap&) -> QWidget* { return new frmConPagSts; });     // 8.1.2.20
 }
 
 } // namespace fin
