@@ -16,6 +16,7 @@ inline const QString kObservations = QStringLiteral("chkImpObservacao");
 inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
 inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
 inline const QString kStatus = QStringLiteral("chkStatus");
+inline const QString kCnpj = QStringLiteral("txtCGC");
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
@@ -44,6 +45,13 @@ RangePair numberRange(const QString& message);
 // unknown codes, "Parcelas Canceladas" the instalments cancelled alone. Empty
 // when no payable box is ticked (the check refuses that run).
 QString statusCondition(const LedgerRules& rules, const ScreenParams& p);
+// The partners of a CNPJ's base (its first eight digits) as a condition on
+// SUPAEMPR; a partner without a CNPJ ("000000000000000") never matches.
+QString cnpjGroupCondition(const Dialect& dialect, const QString& cnpj);
+// "CNPJ inválido, verifique" unless 14 digits; then the count of partners of the
+// base with receivable documents of the current company, and "Não existem
+// registro no Contas a Receber para o CNPJ informado, verifique" when none.
+QString checkCnpjGroup(const ScreenParams& p);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

@@ -54,6 +54,11 @@ QString PositionScreen::printTitle(const ScreenParams& p) const
     const Settlement which = settlement(p);
     title += m_side.stateSuffixes.at(which == Settlement::Open ? 0 : which == Settlement::Settled ? 1 : 2);
     title += m_side.bankSuffixes.at(bankOption(m_side, p));
+    if (m_side.cnpjGroup) {
+        static const QStringList documents{QStringLiteral(" - DOCTO. DE EMISSÃO"), QStringLiteral(" - DOCTO. DE RECEBIMENTO"),
+                                           QStringLiteral(" - DOCTO. DE REFERÊNCIA")};
+        title += documents.at(documentOption(p));
+    }
     if (m_side.authorisation && p.checked(kAuthorisation, 0) != p.checked(kAuthorisation, 1))
         title += p.checked(kAuthorisation, 0) ? QStringLiteral(" - A AUTORIZAR") : QStringLiteral(" - AUTORIZADOS");
     return title;
@@ -66,6 +71,15 @@ QStringList PositionScreen::parameterLines(const ScreenParams& p) const
     const ScreenDefinition& def = definition();
     const DateBasis& basis = def.period->bases.at(basisIndex(p));
     QStringList lines;
+    if (m_side.cnpjGroup) {
+        lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
+              << RangePrintLine(def, p, QStringLiteral("Unidade")) << m_side.printLabels[1] + p.code(kCnpj)
+              << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
+        for (const QString& stem : {QStringLiteral("Documento"), QStringLiteral("Número"), QStringLiteral("Banco"),
+                                    QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem})
+            lines << RangePrintLine(def, p, stem);
+        return lines;
+    }
     lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
           << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'

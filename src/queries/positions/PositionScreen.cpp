@@ -89,6 +89,8 @@ QString PositionScreen::statement(const QueryContext& c) const
 
     auto code = [&](const QString& stem, const QString& column) {
         const RangePair* r = def.range(stem);
+        if (!r)   // a pair the screen does not have selects nothing
+            return QString();
         return RangeCondition::code(column, RangeLower(def, p, stem), RangeUpper(def, p, stem), r->width).sql(d);
     };
     const QString allocation = andJoin({code(QStringLiteral("Aplicação"), A + QStringLiteral(".CodigoAplicacao")),
@@ -99,11 +101,12 @@ QString PositionScreen::statement(const QueryContext& c) const
         where << rules.allocationJoin();
     where << D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2))
           << code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"))
-          << RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                     RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                     RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                     RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                 .sql(d)
+          << (m_side.cnpjGroup ? cnpjGroupCondition(d, p.code(kCnpj))
+                               : RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
+                                                         RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
+                                                         RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
+                                                         RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
+                                     .sql(d))
           << (m_side.byStatus ? statusCondition(rules, p) : rules.inPosition(which))
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)
@@ -150,15 +153,25 @@ QString PositionScreen::selectionConditions(const QueryContext& c) const
     const Dialect& d = c.dialect;
     const ScreenParams& p = c.params;
     const ScreenDefinition& def = definition();
-    if (m_side.byDocument) {
+    if (m_side.byDocument || m_side.cnpjGroup) {
         const DocumentColumns dc = documentColumns(L, documentOption(p));
         return andJoin({RangeCondition::code(dc.document, RangeLower(def, p, QStringLiteral("Documento")),
                                              RangeUpper(def, p, QStringLiteral("Documento")), dc.documentWidth)
                             .sql(d),
                         RangeCondition::code(dc.number, RangeLower(def, p, QStringLiteral("Número")),
                                              RangeUpper(def, p, QStringLiteral("Número")), dc.numberWidth)
-                            .sql(d)});
+                            .sql(d),
+                        m_side.cnpjGroup ? bankRange(c) : QString()});
     }
+    return bankRange(c);
+}
+
+QString PositionScreen::bankRange(const QueryContext& c) const
+{
+    const LedgerSide& L = m_side.ledger();
+    const Dialect& d = c.dialect;
+    const ScreenParams& p = c.params;
+    const ScreenDefinition& def = definition();
     const QStringList bank = bankColumns(L, bankOption(m_side, p));
     return RangeCondition::bank(bank[0], bank[1], bank[2],
                                 {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),

@@ -81,6 +81,7 @@ private:
     };
     RunShape shape(const QueryContext& context) const;
     QString selectionConditions(const QueryContext& context) const;
+    QString bankRange(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
     // The status lists' print layout (StatusPrint.cpp).

@@ -4,6 +4,10 @@
 #include "queries/LedgerKit.h"
 #include "queries/positions/PositionParams.h"
 #include "services/SessionParams.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <QRegularExpression>
 
 namespace fin {
 
@@ -92,6 +96,29 @@ QString statusCondition(const LedgerRules& rules, const ScreenParams& p)
     return any.size() == 1 ? any.front() : u'(' + any.join(QStringLiteral(" OR ")) + u')';
 }
 
+QString cnpjGroupCondition(const Dialect& d, const QString& cnpj)
+{
+    return QStringLiteral("SUPAEMPR.AEMPR_CGC LIKE ") + d.sqlText(u'0' + cnpj.left(8) + u'%')
+        + QStringLiteral(" AND SUPAEMPR.AEMPR_CGC <> ") + d.sqlText(QStringLiteral("000000000000000"));
+}
+
+QString checkCnpjGroup(const ScreenParams& p)
+{
+    const QString cnpj = p.code(kCnpj);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{14}$"));
+    if (!digits.match(cnpj).hasMatch())
+        return QStringLiteral("CNPJ inválido, verifique");
+    const Dialect d = session().dialect();
+    Recordset rs = session().db().query(
+        QStringLiteral("SELECT COUNT(*) AS NUM FROM SUPAEMPR WHERE ") + cnpjGroupCondition(d, cnpj)
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM DOCUMENTOR WHERE DOCUMENTOR.TIPOEMPRESA = SUPAEMPR.AEMPR_TIPO AND "
+                         "DOCUMENTOR.CODIGOEMPRESA = SUPAEMPR.AEMPR_CODIGO AND DOCUMENTOR.CodigoEmp = ")
+        + d.sqlText(padCode(session().CompanyCode, 2)) + u')');
+    if (!rs.next() || rs.number(QStringLiteral("NUM")) <= 0)
+        return QStringLiteral("Não existem registro no Contas a Receber para o CNPJ informado, verifique");
+    return {};
+}
+
 QString chopped(QString text)
 {
     qsizetype n = text.size();
@@ -132,6 +159,24 @@ PositionSide makeByStatus(bool payable)
         : QStringList{QStringLiteral("UNIDADE   DE:"), QStringLiteral("EMPRESA DE:"), QStringLiteral("APLICAÇÃO  DE:"),
                       QStringLiteral("CATEGORIA DE:"), QStringLiteral("BANCO      DE:"), QStringLiteral("AGÊNCIA   DE:"),
                       QStringLiteral("CONTA   DE:"), QStringLiteral("CARTEIRA   DE:")};
+    return s;
+}
+
+PositionSide makeCnpjGroup()
+{
+    PositionSide s = makeReceivable();
+    s.cnpjGroup = true;
+    s.settlingOption = QStringLiteral("Recebimento");
+    s.formName = QStringLiteral("frmConRecPosG");
+    s.menuId = QStringLiteral("8.1.3.28");
+    s.title = QStringLiteral("Contas a Receber, Posição Geral no Grupo de CNPJ");
+    s.reportTitle = QStringLiteral("POSIÇÃO GERAL DO CONTAS A RECEBER NO GRUPO DE CNPJ");
+    s.stateSuffixes = {QStringLiteral(" - EM ABERTO"), QStringLiteral(" - QUITADO"), QStringLiteral(" - EM ABERTO E QUITADO")};
+    s.bankSuffixes = {QStringLiteral(" - DADOS BANCÁRIOS DE COBRANÇA"), QStringLiteral(" - DADOS BANCÁRIOS DE RECEBIMENTO")};
+    s.portfolioPicker = QStringLiteral("Selecione uma Carteira de Cobrança de Cobrança");
+    s.printLabels = {QStringLiteral("UNIDADE  DE: "), QStringLiteral("GRUPO CNPJ: "), {}, {},
+                     QStringLiteral("BANCO    DE: "), QStringLiteral("AGÊNCIA   DE: "), QStringLiteral("CONTA    DE: "),
+                     QStringLiteral("CARTEIRA DE: ")};
     return s;
 }
 
@@ -294,6 +339,12 @@ const PositionSide& PositionSide::payableByStatus()
     return side;
 }
 
+const PositionSide& PositionSide::cnpjGroupReceivable()
+{
+    static const PositionSide side = makeCnpjGroup();
+    return side;
+}
+
 const PositionSide& PositionSide::byDocumentReceivable()
 {
     static const PositionSide side = makeByDocument(false);
@@ -443,6 +494,40 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
         d.legend = pay ? OverdueLegend() : QList<std::pair<QColor, QString>>{};
         d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
                                     "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+    }
+    if (side.cnpjGroup) {
+        document.message = QStringLiteral("Documento inicial deve ser menor ou igual a final.");
+        number.message = QStringLiteral("Número inicial deve ser menor ou igual a final.");
+        document.lowerHint = QStringLiteral("Informe o Código do Documento inicial. F2 - Consulta Documentos");
+        document.upperHint = QStringLiteral("Informe o Código do Documento final. F2 - Consulta Documentos");
+        for (RangePair::Variant& v : document.variants) {
+            v.lowerHint = document.lowerHint;
+            v.upperHint = document.upperHint;
+        }
+        number.lowerHint = QStringLiteral("Informe o Número inicial.");
+        number.upperHint = QStringLiteral("Informe o Número final.");
+        unit.printLabel = labels[0];
+        document.printLabel = QStringLiteral("DOCUMENTO DE: ");
+        number.printLabel = QStringLiteral("NÚMERO   DE: ");
+        d.ranges = {unit, document, number, bank, agency, account, portfolio};
+        d.texts = {TextParam{kCnpj, QStringLiteral("CNPJ"), 14, {},
+                             QStringLiteral("Informe o CNPJ da Empresa. F2 - Consulta Empresas. F3 - Consulta lista de CNPJ "
+                                            "para o tipo de Empresa informado."),
+                             true, true}};
+        d.options << OptionGroup{kDocumentOption, QStringLiteral("Documento de"),
+                                 {QStringLiteral("Emissão"), side.settlingOption, QStringLiteral("Referência")}, 0,
+                                 QStringLiteral("Escolha o tipo de documento a consultar."),
+                                 QStringLiteral("Um tipo de documento deverá ser escolhido")};
+        d.checks.removeIf([](const CheckGroup& g) { return g.name == kDetail; });
+        // The count of the group's partners runs after every other check.
+        d.checkOrder = {CheckStep::range(unit.stem),     CheckStep::range(document.stem),
+                        CheckStep::range(number.stem),
+                        CheckStep::composite({bank.stem, agency.stem, account.stem},
+                                             QStringLiteral("Banco/Agência/Conta inicial deve ser menor ou igual ao final.")),
+                        CheckStep::range(portfolio.stem), CheckStep::period(),
+                        CheckStep::currency(),           CheckStep::checks(kState),
+                        CheckStep::options(kBankData),   CheckStep::options(kDocumentOption),
+                        CheckStep::customCheck(checkCnpjGroup)};
     }
     if (side.byDocument)
         d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),

@@ -49,6 +49,9 @@ struct PositionSide {
     // Selected by the document's state (frmConRecCan / frmConPagSts) instead of
     // open or settled: cancelled receivables, payables by their status boxes.
     bool byStatus = false;
+    // The receivables of every partner of one CNPJ base (frmConRecPosG) in place
+    // of the partner range, selected by the document as well as the bank data.
+    bool cnpjGroup = false;
 
     const LedgerSide& ledger() const { return LedgerSide::of(kind); }
     bool isPayable() const { return kind == LedgerKind::Payable; }
@@ -59,6 +62,7 @@ struct PositionSide {
     static const PositionSide& byDocumentPayable();
     static const PositionSide& cancelledReceivable();
     static const PositionSide& payableByStatus();
+    static const PositionSide& cnpjGroupReceivable();
 };
 
 // F2 on the position panel's own fields (currency, unit, bank, agency,

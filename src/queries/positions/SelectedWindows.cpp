@@ -10,4 +10,6 @@ frmConRecCan::frmConRecCan(QWidget* parent) : PositionView(PositionSide::cancell
 
 frmConPagSts::frmConPagSts(QWidget* parent) : PositionView(PositionSide::payableByStatus(), parent) {}
 
+frmConRecPosG::frmConRecPosG(QWidget* parent) : PositionView(PositionSide::cnpjGroupReceivable(), parent) {}
+
 } // namespace fin

@@ -33,4 +33,11 @@ public:
     explicit frmConPagSts(QWidget* parent = nullptr);
 };
 
+// "Contas a Receber, Posição Geral no Grupo de CNPJ" (menu 8.1.3.28).
+class frmConRecPosG : public PositionView {
+    Q_OBJECT
+public:
+    explicit frmConRecPosG(QWidget* parent = nullptr);
+};
+
 } // namespace fin

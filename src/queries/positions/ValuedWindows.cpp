@@ -35,6 +35,7 @@ void registerForecastWindows()
     registerOpener(QStringLiteral("frmConPagPosII"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosII; }); // 8.1.2.3
     registerOpener(QStringLiteral("frmConRecCan"), [](const QVariantMap&) -> QWidget* { return new frmConRecCan; });     // 8.1.3.14
     registerOpener(QStringLiteral("frmConPagSts"), [](const QVariantMap&) -> QWidget* { return new frmConPagSts; });     // 8.1.2.20
+    registerOpener(QStringLiteral("frmConRecPosG"), [](const QVariantMap&) -> QWidget* { return new frmConRecPosG; });   // 8.1.3.28
 }
 
 } // namespace fin
