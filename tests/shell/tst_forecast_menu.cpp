@@ -109,6 +109,63 @@ private slots:
         const QByteArray file = GridExportBytes(*model, form + QStringLiteral(".csv"), delimited);
         QVERIFY(file.count('\n') >= model->dataRowCount());
     }
+
+    // The positions selected by document, by state and by CNPJ group.
+    void selectedPositionsFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("cnpj");
+        QTest::newRow("8.1.3.3") << "mnuConRecPosII" << "frmConRecPosII"
+                                 << "Contas a Receber, Posição Geral por Documento - " << QString();
+        QTest::newRow("8.1.2.3") << "mnuConPagPosII" << "frmConPagPosII"
+                                 << "Contas a Pagar, Posição Geral por Documento - " << QString();
+        QTest::newRow("8.1.3.14") << "mnuConRecCan" << "frmConRecCan" << "Contas a Receber, Documentos Cancelados - "
+                                  << QString();
+        QTest::newRow("8.1.2.20") << "mnuConPagSts" << "frmConPagSts" << "Consulta Documentos pelo Status - " << QString();
+        // The demo's customers 00001 to 00003 and a carrier share the base 12345678.
+        QTest::newRow("8.1.3.28") << "mnuConRecPosG" << "frmConRecPosG"
+                                  << "Contas a Receber, Posição Geral no Grupo de CNPJ - " << "12345678000276";
+    }
+
+    void selectedPositionsFromTheMenu()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        QFETCH(QString, title);
+        QFETCH(QString, cnpj);
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        main.activate();
+        messages.clear();
+        QAction* action = main.menuAction(item);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+        QVERIFY(sub);
+        QWidget* w = sub->widget();
+        QCOMPARE(w->objectName(), form);
+        QVERIFY(w->windowTitle().startsWith(title));
+        if (!cnpj.isEmpty())
+            w->findChild<QLineEdit*>(QStringLiteral("txtCGC"))->setText(cnpj);
+        w->findChild<QPushButton*>(QStringLiteral("cmdConsultar"))->click();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+        GridModel* model = w->findChild<Grid*>(QStringLiteral("grdconsulta"))->gridModel();
+        QVERIFY(model->dataRowCount() > 0);
+        if (!cnpj.isEmpty()) {
+            bool carrier = false;
+            for (int r = 0; r < model->dataRowCount(); ++r)
+                carrier = carrier || model->cellText(r, 0) == QStringLiteral("T");
+            QVERIFY(carrier);
+        }
+        PrintJob::setRecorderMode(true);
+        w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->click();
+        QVERIFY(!PrintJob::lastRecording().isEmpty());
+        GridExportOptions fixed;
+        QVERIFY(GridExportBytes(*model, form + QStringLiteral(".txt"), fixed).count('\n') >= model->dataRowCount());
+    }
 };
 
 QTEST_MAIN(TestForecastMenu)
