@@ -202,7 +202,8 @@ void ScreenView::buildPanel()
         watch(w);
     };
     for (const RangePair& r : d.ranges) {
-        const QStringList starts{r.lowerDefault, r.upperDefault};
+        QStringList starts{r.lowerDefault, r.upperDefault};
+        starts << r.variantUpperDefaults;   // wide enough for every option's values
         QLineEdit* lower = lineEdit(this, r.lowerField, r.width, starts);
         QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
         m_rangeOf.insert(lower, r.stem);
@@ -288,6 +289,7 @@ void ScreenView::buildPanel()
             if (!on)
                 return;
             m_logic->params().setOption(name, id);
+            followOption(name);
             refreshLabels();
         });
         m_side->addWidget(box);
@@ -412,7 +414,15 @@ void ScreenView::writeFields()
         if (!name.isEmpty())
             setWidgetText(field(name), p.text(name));
     };
+    // The values are written as they stand: an option set below resets nothing.
+    const bool writing = m_writingFields;
+    m_writingFields = true;
     for (const RangePair& r : d.ranges) {
+        const int i = r.followsOption.isEmpty() ? -1 : p.option(r.followsOption);
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (auto* edit = qobject_cast<QLineEdit*>(field(name)); edit && width > 0)
+                edit->setMaxLength(width);
         text(r.lowerField);
         text(r.upperField);
     }
@@ -447,6 +457,7 @@ void ScreenView::writeFields()
         else
             setWidgetText(w, p.text(w->objectName()));
     }
+    m_writingFields = writing;
     refreshLabels();
 }
 
@@ -464,6 +475,31 @@ void ScreenView::refreshLabels()
         if (QLabel* caption = m_rangeLabels.value(r.stem)) {
             caption->setEnabled(active);
             caption->setText(RangeShown(d, p, r.stem).caption);
+        }
+    }
+}
+
+// The pairs worded after an option group take the chosen variant's width, and
+// their upper field its open default.
+void ScreenView::followOption(const QString& group)
+{
+    const ScreenDefinition& d = m_logic->definition();
+    ScreenParams& p = m_logic->params();
+    for (const RangePair& r : d.ranges) {
+        if (r.followsOption != group)
+            continue;
+        const int i = p.option(group);
+        if (i < 0)
+            continue;
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (auto* edit = qobject_cast<QLineEdit*>(field(name)))
+                edit->setMaxLength(width);
+        const QString upper = r.variantUpperDefaults.value(i);
+        if (!upper.isEmpty() && !m_writingFields) {
+            p.setText(r.upperField, upper);
+            if (QWidget* w = field(r.upperField))
+                setWidgetText(w, upper);
         }
     }
 }

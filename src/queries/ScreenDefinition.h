@@ -63,6 +63,11 @@ struct RangePair {
     };
     QString followsOption;
     QList<Variant> variants;
+    // By option, like `variants`: the fields' width while the option is on (0 or
+    // none: the pair's), and the upper field's value once the option is chosen
+    // (empty or none: kept).
+    QList<int> variantWidths;
+    QStringList variantUpperDefaults;
     bool lookup = true;       // false: F2 does nothing on its fields
 
     // A pair named txt<stem>Inicial / txt<stem>Final, upper start OpenRangeDefaults(width).

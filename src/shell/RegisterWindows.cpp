@@ -9,6 +9,7 @@
 #include "queries/positions/frmConRecPos.h"
 #include "queries/monthly/MonthlyWindows.h"
 #include "queries/partners/PartnerWindows.h"
+#include "queries/positions/ValuedWindows.h"
 
 namespace fin {
 
@@ -26,6 +27,7 @@ void registerAllWindows()
     registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
     registerPartnerWindows();                                                         // 8.1.1.x
     registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
+    registerForecastWindows();   // 8.1.3.2, 8.1.2.2, and the other valued and selected positions
 }
 
 } // namespace fin

@@ -282,6 +282,7 @@ public:
         followupPass(pass);
         (void)pass;
         BrowsersPass(pass);
+        positionsPass(pass);
         return m_sum;
     }
 

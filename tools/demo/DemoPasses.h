@@ -26,5 +26,7 @@ void BrowsersPass(const PassContext& ctx);
 void partnersPass(const PassContext& context);
 // The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
 void followupPass(const PassContext& ctx);
+// The valued and selected positions (DemoPositions.cpp).
+void positionsPass(const PassContext& ctx);
 
 } // namespace fin::demo

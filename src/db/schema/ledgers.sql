@@ -57,7 +57,7 @@ CREATE TABLE DOCUMENTOR (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Cadastro DATETIME,
@@ -73,6 +73,7 @@ CREATE TABLE DOCUMENTOR (
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOR_emissao ON DOCUMENTOR (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOR_docref ON DOCUMENTOR (CodigoEmp, DocRef);
 
 -- Receivable instalments.
 CREATE TABLE PARCELAR (
@@ -199,7 +200,7 @@ CREATE TABLE DOCUMENTOP (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Autorizacao DATETIME,
@@ -216,6 +217,7 @@ CREATE TABLE DOCUMENTOP (
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOP_emissao ON DOCUMENTOP (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOP_docref ON DOCUMENTOP (CodigoEmp, DocRef);
 
 -- Payable instalments.
 CREATE TABLE PARCELAP (
