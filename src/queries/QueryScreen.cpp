@@ -493,13 +493,14 @@ bool QueryScreen::query()
                         feedOpenings(keys.mid(0, depth), false);
                     breaks->row(keys, m_reader->amounts(rs, fill));
                 }
+                // The run's opening row comes before its first row.
+                if (breaks && balanceColumn >= 0)
+                    showBalance();
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
                     break;
                 }
-                if (breaks && balanceColumn >= 0)
-                    showBalance();
                 if (declared)
                     m_reader->read(rs, fill);
                 readRow(rs, fill);

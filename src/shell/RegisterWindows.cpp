@@ -5,6 +5,7 @@
 #include "pickers/frmTabExpGrid.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "queries/receipts/RegisterReceipts.h"
 
 namespace fin {
 
@@ -18,6 +19,7 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerReceiptsWindows();   // 8.1.2.4, 8.1.2.11, 8.1.2.15, 8.1.2.17, 8.1.3.4, 8.1.3.10, 8.1.3.11, 8.1.3.15, 8.1.3.17
 }
 
 } // namespace fin

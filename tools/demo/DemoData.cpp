@@ -278,6 +278,7 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
+        receiptsPass(pass);
         (void)pass;
         return m_sum;
     }

@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// Instruments, bank EDI records, divergence notes and ledger accounts of the receipt windows.
+void receiptsPass(const PassContext& ctx);
+
 } // namespace fin::demo
