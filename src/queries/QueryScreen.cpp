@@ -306,18 +306,23 @@ QList<std::pair<QStringList, double>> QueryScreen::balanceOpenings() const
             grid = &g;
     if (!m || !grid)
         return openings;
-    auto shownOf = [&](const QString& field) { return grid->columns.shownIndex(field); };
-    const int amount = shownOf(b.openingAmount);
-    QList<int> keys;
-    for (const QString& k : b.openingKeys)
-        keys << shownOf(k);
+    // A field of the grid: its shown column, or the name it is kept under.
+    auto valueOf = [&](int row, const QString& field) -> QVariant {
+        const int shown = grid->columns.shownIndex(field);
+        if (shown >= 0)
+            return m->cellIsNumber(row, shown) ? m->cellValue(row, shown) : QVariant(m->cellText(row, shown));
+        for (const ScreenColumn& c : grid->columns.columns)
+            if (c.hidden && c.field.compare(field, Qt::CaseInsensitive) == 0)
+                return m->hiddenValue(row, c.title);
+        return {};
+    };
     for (int r = 0; r < m->rowCount(); ++r) {
         if (m->isTotalRow(r))
             continue;
         QStringList key;
-        for (int c : keys)
-            key << (c >= 0 ? m->cellText(r, c).trimmed() : QString());
-        openings.append({key, amount >= 0 ? m->cellValue(r, amount).toDouble() : 0.0});
+        for (const QString& k : b.openingKeys)
+            key << valueOf(r, k).toString().trimmed();
+        openings.append({key, valueOf(r, b.openingAmount).toDouble()});
     }
     // In the order of the rows' keys; one opening per key.
     std::stable_sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -417,6 +422,7 @@ bool QueryScreen::query()
         const bool declared = !m_table.isEmpty();
         const RunningBalance& balance = m_table.balance;
         const int balanceColumn = declared && !balance.field.isEmpty() ? m_table.shownIndex(balance.field) : -1;
+        const int openingColumn = balance.openingField.isEmpty() ? balanceColumn : m_table.shownIndex(balance.openingField);
         m_subtotals = declared && (!m_table.levels.isEmpty() || balanceColumn >= 0);
         // The openings of the balance come from the grids filled before the rows.
         fillBeforeRows(context);
@@ -430,9 +436,11 @@ bool QueryScreen::query()
         int rows = 0;
         const int depth = balance.level + 1;
         auto showBalance = [&] {
-            if (balanceShown || balance.openingCaption.isEmpty())
+            if (balanceShown)
                 return;
             balanceShown = true;
+            if (balance.openingCaption.isEmpty())
+                return;
             double opening = 0;
             for (const auto& o : openings)
                 opening += o.second;
@@ -474,13 +482,19 @@ bool QueryScreen::query()
                         return;
                     showBalance();
                     const bool open = e.kind == BreakEvent::Kind::Open;
-                    const int row = m_model->appendTotalRow((open ? l.openCaption : l.caption) + levelText(e.level, e.key));
+                    const QString text = open ? l.openCaption + levelText(e.level, e.key)
+                                              : l.caption + (l.closeText ? levelText(e.level, e.key) : QString());
+                    const int row = m_model->appendTotalRow(QString());
+                    m_model->setCellText(row, qMax(0, l.textField.isEmpty() ? 0 : m_table.shownIndex(l.textField)), text);
                     if (!open)
                         for (int i = 0; i < amountColumns.size(); ++i)
                             if (amountColumns[i] >= 0)
                                 m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
-                    if (balanceColumn >= 0 && balancePosition >= 0 && e.level < depth)
-                        m_model->setCellNumber(row, balanceColumn, roundCents(e.balance.value(balancePosition)));
+                    // An open row shows the opening of the balance's own level; a close row the
+                    // balance of its level where the balance runs in it.
+                    if (balanceColumn >= 0 && balancePosition >= 0 && (open ? e.level == balance.level : e.level < depth))
+                        m_model->setCellNumber(row, open ? openingColumn : balanceColumn,
+                                               roundCents(e.balance.value(balancePosition)));
                 }, LevelBreaks::Medium::Grid);
                 breaks->setListKeysWithoutRows(!balance.openingGrid.isEmpty());
             }

@@ -4,6 +4,7 @@
 // clock fixed.
 #include "queries/receipts/DivergenceScreen.h"
 #include "queries/receipts/MovementScreen.h"
+#include "queries/receipts/ReconciliationScreen.h"
 #include "queries/receipts/SettledScreen.h"
 
 #include "queries/ScreenCases.h"
@@ -129,6 +130,34 @@ const QList<ScreenCase>& movementPayableCases()
     return cases;
 }
 
+const QList<ScreenCase>& reconciliationCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("day"), [](ScreenParams& p) { period(p, "01/03/2024", "15/03/2024"); }},
+        {QStringLiteral("month-usd"),
+         [](ScreenParams& p) {
+             period(p, "01/03/2024", "15/03/2024");
+             p.setOption("OptTipo", 1);
+             p.setText("txtMoeda", "USD");
+         }},
+        {QStringLiteral("day-document-account"),
+         [](ScreenParams& p) {
+             period(p, "06/03/2024", "15/03/2024");
+             p.setOption("OptTipo", 2);
+             p.setText("txtContaInicial", "1120100001");
+         }},
+    };
+    return cases;
+}
+
+const QList<ScreenCase>& reconciliationPayableCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("day"), [](ScreenParams& p) { period(p, "05/03/2024", "15/03/2024"); }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestReceiptsExpected : public QObject {
@@ -180,6 +209,19 @@ private slots:
     void movementPayable()
     {
         run(suiteOf<MovementScreen>(QStringLiteral("receipts/posh-pag"), {}, MovementSide::payable()), movementPayableCases());
+    }
+    void reconciliation_data() { addScreenCaseRows(reconciliationCases()); }
+    void reconciliation()
+    {
+        run(suiteOf<ReconciliationScreen>(QStringLiteral("receipts/pcoc-rec"), {QStringLiteral("Moeda")},
+                                          ReconciliationSide::receivable()),
+            reconciliationCases());
+    }
+    void reconciliationPayable_data() { addScreenCaseRows(reconciliationPayableCases()); }
+    void reconciliationPayable()
+    {
+        run(suiteOf<ReconciliationScreen>(QStringLiteral("receipts/pcoc-pag"), {}, ReconciliationSide::payable()),
+            reconciliationPayableCases());
     }
 };
 

@@ -15,9 +15,10 @@
 //   notes: debit 3 against 1001/01 (interest difference 1), credit 3 against 1001/02, debit 9 against
 //          1003/01 (cancelled document), credit 4 against 1001/09 (no such instalment); 1001/01 moved 12/03
 // payables (F 00001 unless said):
-//   NF 2001 01 300 settled 06/03 by CHEQUE 0000000010 (effective) at 341/0100/5555
+//   NF 2001 01 300 settled 06/03 by CHEQUE 0000000010 (effective) at 341/0100/5555; line category 01
 //   NF 2002 01 80 open, in cheque 0000000012 printed and not effective, made out to the bank (no bearer)
-//   NF 2003 01 120 settled 07/03 by BORDERO 0000000021 at 202/0345/22001-3 (a bank without a currency)
+//   NF 2003 01 120 settled 07/03 by BORDERO 0000000021 at 202/0345/22001-3 (a bank without a currency);
+//        line category 02 (advance; the supplier has no advance account)
 //   NF 2004 01 40 settled 08/03 by CRED-CONTA 0000000031
 //   NF 2005 01 60 open, no instrument; NF 2006 (status "T ") 01 35 open
 //   NF 2007 01 90 open, reference 2000000007 remitted and accepted; NF 2008 01 25 settled 09/03 by
@@ -33,6 +34,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QVariantMap>
+#include <tuple>
 
 namespace fin::test {
 
@@ -205,6 +207,8 @@ inline void fillReceiptsLedger(const TempDatabase& db, bool advanceDefault = tru
                                              {"CodigoAgencia", "0100"}, {"CodigoConta", "5555"}, {"ValorCreditado", 40.0},
                                              {"Vencimento", receiptsAt(5)}, {"Impressao", receiptsAt(7)},
                                              {"MatrImp", "ADMIN"}, {"Efetivacao", receiptsAt(8)}, {"MatrEfe", "ADMIN"}}));
+    for (const auto& [number, category, value] : {std::tuple{"2001", "01", 300.0}, std::tuple{"2003", "02", 120.0}})
+        db.insert("APLICACAOP", keyed(number, {{"CodigoAplicacao", "OBRA1"}, {"CodigoCategoria", category}, {"Valor", value}}));
     pinst("2005", 60);
     pinst("2006", 35);
     pinst("2007", 90, {{"RefBancaria", "2000000007"}});

@@ -3,6 +3,7 @@
 #include "queries/FrameView.h"
 #include "queries/receipts/DivergenceScreen.h"
 #include "queries/receipts/MovementScreen.h"
+#include "queries/receipts/ReconciliationScreen.h"
 #include "queries/receipts/SettledScreen.h"
 #include "services/WindowOpeners.h"
 
@@ -28,6 +29,8 @@ void registerReceiptsWindows()
     menuWindow("frmConRecDiv", [] { return new QueryScreenView(std::make_unique<DivergenceScreen>()); });                          // 8.1.3.10
     menuWindow("frmConRecPosH", [] { return new QueryScreenView(std::make_unique<MovementScreen>(MovementSide::receivable())); }); // 8.1.3.15
     menuWindow("frmConPagPosH", [] { return new QueryScreenView(std::make_unique<MovementScreen>(MovementSide::payable())); });    // 8.1.2.17
+    menuWindow("frmConRecPCoc", [] { return new QueryScreenView(std::make_unique<ReconciliationScreen>(ReconciliationSide::receivable())); }); // 8.1.3.17
+    menuWindow("frmConPagPCoc", [] { return new QueryScreenView(std::make_unique<ReconciliationScreen>(ReconciliationSide::payable())); });    // 8.1.2.15
 }
 
 } // namespace fin
