@@ -423,7 +423,10 @@ bool QueryScreen::query()
         const RunningBalance& balance = m_table.balance;
         const int balanceColumn = declared && !balance.field.isEmpty() ? m_table.shownIndex(balance.field) : -1;
         const int openingColumn = balance.openingField.isEmpty() ? balanceColumn : m_table.shownIndex(balance.openingField);
-        m_subtotals = declared && (!m_table.levels.isEmpty() || balanceColumn >= 0);
+        bool gridLevels = false;
+        for (const SubtotalLevel& l : m_table.levels)
+            gridLevels = gridLevels || !l.printOnly;
+        m_subtotals = declared && (gridLevels || balanceColumn >= 0);
         // The openings of the balance come from the grids filled before the rows.
         fillBeforeRows(context);
         QList<std::pair<QStringList, double>> openings = balanceOpenings();
@@ -722,14 +725,73 @@ const ScreenParams* QueryScreen::printParams()
 
 bool QueryScreen::printBody(PrintContext& context)
 {
+    // Levels closed on paper only ("Total no Banco"): their keys and the
+    // totalled amounts come from the grid rows as printed.
+    QList<BreakLevel> levels;
+    QList<int> levelFields;   // per print-only level: the shown column, or -1 - the hidden key
+    for (const SubtotalLevel& l : m_table.levels) {
+        if (!l.printOnly)
+            continue;
+        levels << BreakLevel{l.caption, l.closeRow, false};
+        const int shown = m_table.shownIndex(l.field);
+        QString kept = l.field;   // a hidden value is kept under its column's title
+        for (const ScreenColumn& c : m_table.columns)
+            if (c.hidden && c.field.compare(l.field, Qt::CaseInsensitive) == 0)
+                kept = c.title;
+        levelFields << (shown >= 0 ? shown : -1 - m_model->hiddenKey(kept));
+    }
+    QList<int> amountColumns, amountTotals;
+    int shownIndex = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        if (c.read == ColumnRead::Amount && c.total >= 0) {
+            amountColumns << shownIndex;
+            amountTotals << c.total;
+        }
+        ++shownIndex;
+    }
+    QList<int> printOnlyIndexes;
+    for (int i = 0; i < m_table.levels.size(); ++i)
+        if (m_table.levels[i].printOnly)
+            printOnlyIndexes << i;
+    std::optional<LevelBreaks> breaks;
+    if (!levels.isEmpty()) {
+        breaks.emplace(levels, int(amountColumns.size()), [&](const BreakEvent& e) {
+            if (e.kind == BreakEvent::Kind::Close && e.totalled)
+                printLevelTotal(printOnlyIndexes[e.level], e.key, e.sums, amountTotals, context);
+        });
+    }
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->isTotalRow(row))
             continue;
         if (context.stopRequested())
             return false;
+        if (breaks) {
+            QStringList keys;
+            for (int f : levelFields)
+                keys << (f >= 0 ? m_model->cellText(row, f) : m_model->hiddenValue(row, -1 - f).toString().trimmed());
+            QList<std::optional<double>> amounts;
+            for (int c : amountColumns)
+                amounts << (m_model->cellIsNumber(row, c) ? std::optional<double>(m_model->cellValue(row, c).toDouble())
+                                                          : std::nullopt);
+            breaks->row(keys, amounts, row);
+        }
         printRow(row, context);
     }
+    if (breaks)
+        breaks->finish();
     return true;
+}
+
+void QueryScreen::printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                  PrintContext& context)
+{
+    const SubtotalLevel& l = m_table.levels[level];
+    PrintLine line(l.caption + (l.closeText ? levelText(level, key) : QString()));
+    for (int i = 0; i < sums.size() && i < totals.size(); ++i)
+        line.right(totalPrintEnd(totals[i]), FormatNumber(roundCents(sums[i]), QStringLiteral("###,###,##0.00")));
+    context.line(line);
 }
 
 void QueryScreen::printRow(int row, PrintContext& context)
