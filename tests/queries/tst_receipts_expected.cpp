@@ -3,6 +3,7 @@
 // totals, the printed pages and both exports, on the receipts ledger with the
 // clock fixed.
 #include "queries/receipts/DivergenceScreen.h"
+#include "queries/receipts/InstrumentScreen.h"
 #include "queries/receipts/MovementScreen.h"
 #include "queries/receipts/ReconciliationScreen.h"
 #include "queries/receipts/SettledScreen.h"
@@ -158,6 +159,58 @@ const QList<ScreenCase>& reconciliationPayableCases()
     return cases;
 }
 
+// The payables' type options and states; the receivables' three options.
+const QList<ScreenCase>& instrumentCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("all-open"), {}},
+        {QStringLiteral("cheque-both"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 1);
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("batch-settled"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 2);
+             p.setChecked("chkTipoRec", 1, true);
+             p.setChecked("chkTipoRec", 0, false);
+         }},
+        {QStringLiteral("credit-both"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 3);
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("unlinked-open"), [](ScreenParams& p) { p.setOption("OptTipo", 4); }},
+        {QStringLiteral("edi-open"), [](ScreenParams& p) { p.setOption("OptTipo", 5); }},
+        {QStringLiteral("edi-settled"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 5);
+             p.setChecked("chkTipoRec", 1, true);
+             p.setChecked("chkTipoRec", 0, false);
+         }},
+    };
+    return cases;
+}
+
+const QList<ScreenCase>& instrumentReceivableCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("all-both"), [](ScreenParams& p) { p.setChecked("chkTipoRec", 1, true); }},
+        {QStringLiteral("unlinked-both"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 1);
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("edi-both-usd"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipo", 2);
+             p.setChecked("chkTipoRec", 1, true);
+             p.setText("txtMoeda", "USD");
+         }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestReceiptsExpected : public QObject {
@@ -222,6 +275,19 @@ private slots:
     {
         run(suiteOf<ReconciliationScreen>(QStringLiteral("receipts/pcoc-pag"), {}, ReconciliationSide::payable()),
             reconciliationPayableCases());
+    }
+    void instruments_data() { addScreenCaseRows(instrumentCases()); }
+    void instruments()
+    {
+        run(suiteOf<InstrumentScreen>(QStringLiteral("receipts/dpav"), {QStringLiteral("Moeda"), QStringLiteral("Numero")},
+                                      InstrumentSide::payable()),
+            instrumentCases());
+    }
+    void instrumentsReceivable_data() { addScreenCaseRows(instrumentReceivableCases()); }
+    void instrumentsReceivable()
+    {
+        run(suiteOf<InstrumentScreen>(QStringLiteral("receipts/drev"), {QStringLiteral("Moeda")}, InstrumentSide::receivable()),
+            instrumentReceivableCases());
     }
 };
 

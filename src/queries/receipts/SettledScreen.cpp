@@ -187,8 +187,8 @@ QString SettledScreen::statement(const QueryContext& c) const
     const ScreenParams& p = c.params;
     QStringList bankLower, bankUpper;
     for (const char* stem : {"BancoRecebimento", "AgênciaRecebimento", "ContaRecebimento"}) {
-        bankLower << c.lower(QLatin1String(stem));
-        bankUpper << c.upper(QLatin1String(stem));
+        bankLower << c.lower(QString::fromUtf8(stem));
+        bankUpper << c.upper(QString::fromUtf8(stem));
     }
     const QString first = p.date(QStringLiteral("txtInicial")).toString(QStringLiteral("ddMMyyyy"));
     const QString last = p.date(QStringLiteral("txtFinal")).toString(QStringLiteral("ddMMyyyy"));
