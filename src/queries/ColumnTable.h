@@ -122,9 +122,15 @@ struct ColumnTable {
     QList<ScreenColumn> columns;
     QList<SubtotalLevel> levels;                  // outermost first; empty: no subtotal rows
     RunningBalance balance;
+    // One grid row per distinct value of these fields, wherever in the result
+    // its rows come: the first row read of a key makes the grid row (its texts
+    // and dates, the first name read), the later ones add their converted
+    // amounts to its amount cells and totals. Empty: one grid row per row.
+    QStringList groupBy;
     QString currencyField;                        // the row's currency, for Amount columns
     ConversionDate conversion = ConversionDate::Query;
     QString conversionField;                      // RowDate / MonthEnd: the date field
+    QString conversionFallback;                   // the date field of a row whose conversionField is NULL
 
     bool isEmpty() const { return columns.isEmpty(); }
     // Appends a column; gives its index among the shown columns (-1 for a hidden value).

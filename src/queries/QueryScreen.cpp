@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -404,6 +406,7 @@ bool QueryScreen::query()
     const int totalCount = int(definition().totals.size());
 
     ClearRateCache();
+    m_failureContext.clear();
     m_truncated = false;
     m_stopped = false;
     m_totals = QList<double>(totalCount, 0.0);
@@ -501,6 +504,9 @@ bool QueryScreen::query()
                 }, LevelBreaks::Medium::Grid);
                 breaks->setListKeysWithoutRows(!balance.openingGrid.isEmpty());
             }
+            // Grid rows of the table's grouping keys (ColumnTable::groupBy).
+            const bool grouped = declared && !m_table.groupBy.isEmpty();
+            std::unordered_map<std::string, int> groupRows;
             while (rs.next()) {
                 if (watch.poll(rows))
                     break;
@@ -510,9 +516,18 @@ bool QueryScreen::query()
                         feedOpenings(keys.mid(0, depth), false);
                     breaks->row(keys, m_reader->amounts(rs, fill));
                 }
+                if (grouped) {
+                    const auto seen = groupRows.find(m_reader->groupKey(rs));
+                    if (seen != groupRows.end()) {
+                        m_reader->addTo(seen->second, rs, fill);
+                        ++rows;
+                        continue;
+                    }
+                }
                 // The run's opening row comes before its first row.
                 if (breaks && balanceColumn >= 0)
                     showBalance();
+                beforeRow(rs, fill);
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
@@ -526,6 +541,8 @@ bool QueryScreen::query()
                     m_model->setNumber(balanceColumn, roundCents(b.value(balancePosition)));
                 }
                 m_model->endRow();
+                if (grouped)
+                    groupRows.emplace(m_reader->groupKey(rs), m_model->rowCount() - 1);
                 ++rows;
             }
         } catch (const DbError& e) {
@@ -562,25 +579,35 @@ bool QueryScreen::query()
             fillOutputs(context);
         fillTotalsGrid();
     } catch (const DbError& e) {
-        // A run that failed half-way shows nothing as if it were complete.
-        m_model->clear();
-        m_model->flush();
-        m_totals = QList<double>(totalCount, 0.0);
-        m_subtotals = false;
-        clearOutputs();
-        forgetRun();
-        ShowError(e);
-        try {
-            closeRun();
-        } catch (const DbError& closing) {
-            ShowError(closing);
-        }
+        failRun(&e);
+        return false;
+    } catch (const RunStepReported&) {
+        failRun(nullptr);
         return false;
     }
     capture(run);
     m_runTime = now;
     ShowStatus(window(), m_stopped ? RunStoppedText(m_model->dataRowCount()) : RowsListedText(m_model->dataRowCount()));
     return true;
+}
+
+void QueryScreen::failRun(const DbError* error)
+{
+    // A run that failed half-way shows nothing as if it were complete.
+    const int totalCount = int(definition().totals.size());
+    m_model->clear();
+    m_model->flush();
+    m_totals = QList<double>(totalCount, 0.0);
+    m_subtotals = false;
+    clearOutputs();
+    forgetRun();
+    if (error)
+        ShowError(*error, std::exchange(m_failureContext, {}));
+    try {
+        closeRun();
+    } catch (const DbError& closing) {
+        ShowError(closing);
+    }
 }
 
 void QueryScreen::clear()
@@ -697,6 +724,8 @@ QList<GridColumn> QueryScreen::columns(const QueryContext&) const
 }
 
 void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
+
+void QueryScreen::beforeRow(const Recordset&, RowFill&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
 
