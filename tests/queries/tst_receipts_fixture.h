@@ -131,15 +131,18 @@ inline void fillReceiptsLedger(const TempDatabase& db, bool advanceDefault = tru
     ralloc("1002", "01", "02", 10);
     ralloc("1004", "01", "01", 40);
 
+    int sequence = 0;
     auto remit = [&](const char* table, const char* number, const char* ref, const char* occurrence, QVariantMap key) {
         key.insert({{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"Serie", "1"}, {"Numero", number}, {"Parcela", "01"},
+                    {"Sequencia", ++sequence},
                     {"RefBancaria", ref}, {"Ocorrencia", occurrence}, {"DataProcesso", receiptsAt(2)},
                     {"MatrEnvio", "ADMIN"}, {"BancoCobranca", "237"}, {"AgenciaCobranca", "0002"}, {"ContaCobranca", "999"}});
         db.insert(table, key);
     };
     auto answer = [&](const char* table, const char* number, const char* ref, const char* occurrence, QVariantMap key) {
         key.insert({{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"Serie", "1"}, {"Numero", number}, {"Parcela", "01"},
-                    {"RefBancaria", ref}, {"Ocorrencia", occurrence}, {"DataProcesso", receiptsAt(4)}, {"MatrEfe", "BANCO"}});
+                    {"Sequencia", ++sequence}, {"RefBancaria", ref}, {"Ocorrencia", occurrence},
+                    {"DataRetorno", receiptsAt(4)}, {"MatrEfe", "BANCO"}});
         db.insert(table, key);
     };
     const QVariantMap dup{{"CodigoDocumento", "DUP"}};

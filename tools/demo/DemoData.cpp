@@ -278,11 +278,11 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
-        receiptsPass(pass);
         partnersPass(pass);
         followupPass(pass);
         (void)pass;
         BrowsersPass(pass);
+        receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
         return m_sum;
     }
 

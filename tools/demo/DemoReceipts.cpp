@@ -44,8 +44,9 @@ void receiptsPass(const PassContext& ctx)
                        "AND PARCELAP.Numero = CREDITOCONTA.Numero AND PARCELAP.Parcela = CREDITOCONTA.Parcela)")
             .arg(ten.arg(QStringLiteral("NumeroSeq"))));
     run(QStringLiteral("UPDATE PARCELAR SET RefBancaria = printf('%010d', 1000000000 + rowid) "
-                       "WHERE rowid % 3 <> 0"));
-    run(QStringLiteral("UPDATE PARCELAP SET RefBancaria = printf('%010d', 2000000000 + rowid) WHERE rowid % 11 = 0"));
+                       "WHERE rowid % 3 <> 0 AND COALESCE(trim(RefBancaria), '') = ''"));
+    run(QStringLiteral("UPDATE PARCELAP SET RefBancaria = printf('%010d', 2000000000 + rowid) WHERE rowid % 11 = 0 "
+                       "AND COALESCE(trim(RefBancaria), '') = ''"));
     // Some settlements moved in the books a few days after the receipt.
     run(QStringLiteral("UPDATE PARCELAR SET Movimento = Recebimento + 1 + rowid % 3 WHERE Recebimento IS NOT NULL AND rowid % 7 = 0"));
 
@@ -63,9 +64,10 @@ void receiptsPass(const PassContext& ctx)
                                      : QStringLiteral("CASE rowid % 9 WHEN 1 THEN 'REMESSB   ' WHEN 2 THEN 'REMESBS   ' "
                                                       "WHEN 3 THEN 'REMESBM   ' ELSE 'REMESSA   ' END");
         const QString chosen = p ? QStringLiteral("rowid % 11 = 0") : QStringLiteral("rowid % 3 <> 0 AND rowid % 4 = 1");
-        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Arquivo, Sequencia, DataProcesso, MatrEnvio, "
+        // Sequences far above the browsers' own remittances of the same titles.
+        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Sequencia, Emissao, DataProcesso, MatrEnvio, "
                            "BancoCobranca, AgenciaCobranca, ContaCobranca, Vencimento, Valor) "
-                           "SELECT %2, RefBancaria, %3, 'CB' || printf('%06d', CAST(Emissao AS INTEGER)) || '.REM', rowid, "
+                           "SELECT %2, RefBancaria, %3, 100000 + rowid, Emissao + 1, "
                            "Emissao + 1, 'ADMIN          ', BancoCobranca, AgenciaCobranca, ContaCobranca, Vencimento, Valor "
                            "FROM %4 WHERE %5")
                 .arg(remit, key, occurrence, inst, chosen));
@@ -75,20 +77,17 @@ void receiptsPass(const PassContext& ctx)
                                  "WHEN Recebimento IS NOT NULL THEN 'LIQUIDACAO' WHEN rowid % 5 = 0 THEN NULL "
                                  "ELSE 'ENTRADA AC' END")
                                  .arg(settledBy);
-        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Arquivo, Sequencia, DataProcesso, DataOcorrencia, "
-                           "MatrEfe, ValorPago, ValorJuros, ValorDesconto) "
-                           "SELECT %2, RefBancaria, Ocorrencia, 'CB' || printf('%06d', rowid) || '.RET', rowid, DataProcesso, "
-                           "DataOcorrencia, 'ADMIN          ', ValorPago, ValorJuros, ValorDesconto FROM ("
-                           "SELECT %2, RefBancaria, %3 AS Ocorrencia, rowid, COALESCE(Recebimento, Emissao + 3) AS DataProcesso, "
-                           "COALESCE(Recebimento, Emissao + 3) AS DataOcorrencia, "
-                           "CASE WHEN Recebimento IS NULL THEN 0 ELSE Valor END AS ValorPago, ValorJuros, ValorDesconto "
+        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Sequencia, DataRetorno, DataOcorrencia, MatrEfe, ValorPago) "
+                           "SELECT %2, RefBancaria, Ocorrencia, 100000 + seq, DataRetorno, DataRetorno, 'ADMIN          ', ValorPago "
+                           "FROM (SELECT %2, RefBancaria, %3 AS Ocorrencia, rowid * 2 AS seq, "
+                           "COALESCE(Recebimento, Emissao + 3) AS DataRetorno, "
+                           "CASE WHEN Recebimento IS NULL THEN 0 ELSE Valor END AS ValorPago "
                            "FROM %4 WHERE %5) WHERE Ocorrencia IS NOT NULL")
                 .arg(ret, key, kind, inst, chosen));
         // A settled title was accepted first, then settled: two returns of one reference.
-        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Arquivo, Sequencia, DataProcesso, DataOcorrencia, MatrEfe, "
-                           "ValorPago, ValorJuros, ValorDesconto) SELECT %2, RefBancaria, 'ENTRADA AC', Arquivo, Sequencia + 1, "
-                           "DataProcesso - 2, DataOcorrencia - 2, MatrEfe, 0, 0, 0 FROM %1 WHERE Ocorrencia = 'LIQUIDACAO' "
-                           "AND Sequencia % 2 = 0")
+        run(QStringLiteral("INSERT INTO %1 (%2, RefBancaria, Ocorrencia, Sequencia, DataRetorno, DataOcorrencia, MatrEfe, ValorPago) "
+                           "SELECT %2, RefBancaria, 'ENTRADA AC', Sequencia + 1, DataRetorno - 2, DataOcorrencia - 2, MatrEfe, 0 "
+                           "FROM %1 WHERE Ocorrencia = 'LIQUIDACAO' AND Sequencia % 4 = 0")
                 .arg(ret, key));
     }
 
@@ -147,27 +146,40 @@ void receiptsPass(const PassContext& ctx)
     // the default advance account ("AD") and the advance accounts of some partners.
     RowWriter param(db, QStringLiteral("PARAMCONTABIL"), {"CodigoEmp", "PLANOATUAL", "MASCARA", "MESFECHAMENTO"});
     RowWriter plan(db, QStringLiteral("PLANODETALHE"), {"CodigoEmp", "CodigoPlano", "CodigoConta", "Descricao", "Grau", "Grupo", "Inativa"});
-    RowWriter standard(db, QStringLiteral("CONTAPADRAO"), {"CodigoEmp", "Tipo", "CodigoBanco", "CodigoAgencia", "CodigoConta"});
+    QStringList withAdvance;
+    Recordset ad = db.query(QStringLiteral("SELECT CodigoEmp FROM CONTAPADRAO WHERE Tipo = 'AD'"));
+    while (ad.next())
+        withAdvance << ad.text(0);
     const QList<std::pair<const char*, const char*>> ledger{
         {"1120100001", "Clientes nacionais"},      {"1120100002", "Clientes do exterior"},
         {"1120100003", "Clientes do grupo"},       {"2110100001", "Fornecedores nacionais"},
         {"2110100002", "Fornecedores de serviços"}, {"2110300001", "Adiantamentos de clientes"},
         {"1120300001", "Adiantamentos a fornecedores"}};
-    for (const QString& company : codes) {
-        param.add({company, "0001", "9.9.9.99.99999", "12"});
-        for (const auto& [account, name] : ledger)
-            plan.add({company, "0001", account, QString::fromUtf8(name), 5, "A", "N"});
-        standard.add({company, "AD", "101", "0001", ""});
+    {
+        RowWriter standard(db, QStringLiteral("CONTAPADRAO"), {"CodigoEmp", "Tipo", "CodigoBanco", "CodigoAgencia", "CodigoConta"});
+        for (const QString& company : codes) {
+            param.add({company, "0001", "9.9.9.99.99999", "12"});
+            for (const auto& [account, name] : ledger)
+                plan.add({company, "0001", account, QString::fromUtf8(name), 5, "A", "N"});
+            // The advance accounts of the partner windows' pass, where it made them; else our own.
+            if (withAdvance.contains(company))
+                continue;
+            standard.add({company, "AD", "101", "0001", ""});
+            run(QStringLiteral("INSERT INTO CONTA (CodigoEmp, CodigoBanco, CodigoAgencia, Codigo, Descricao, FLUXOCAIXA, INATIVA, "
+                               "INTERNA) SELECT '%1', '101', '0001      ', SUPAEMPR.AEMPR_TIPO || SUPAEMPR.AEMPR_CODIGO || '      ', "
+                               "'Adiantamento ' || SUPAEMPR.AEMPR_NOME_ABREV, 'N', 'N', 'S' FROM SUPAEMPR "
+                               "WHERE SUPAEMPR.AEMPR_TIPO IN ('C', 'F') AND CAST(SUPAEMPR.AEMPR_CODIGO AS INTEGER) % 4 = 0")
+                    .arg(company));
+        }
     }
     run(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_CONTA = CASE WHEN AEMPR_TIPO = 'C' "
                        "THEN '112010000' || (1 + CAST(AEMPR_CODIGO AS INTEGER) % 3) "
                        "ELSE '211010000' || (1 + CAST(AEMPR_CODIGO AS INTEGER) % 2) END WHERE AEMPR_TIPO <> 'O'"));
-    run(QStringLiteral("INSERT INTO CONTA (CodigoEmp, CodigoBanco, CodigoAgencia, Codigo, Descricao, CONTACONTABIL, FLUXOCAIXA, "
-                       "INATIVA, INTERNA) SELECT EMPRESA.Codigo, '101', '0001      ', "
-                       "SUPAEMPR.AEMPR_TIPO || SUPAEMPR.AEMPR_CODIGO || '      ', 'Adiantamento ' || SUPAEMPR.AEMPR_NOME_ABREV, "
-                       "CASE WHEN SUPAEMPR.AEMPR_TIPO = 'C' THEN '2110300001' ELSE '1120300001' END, 'N', 'N', 'S' "
-                       "FROM EMPRESA, SUPAEMPR WHERE SUPAEMPR.AEMPR_TIPO IN ('C', 'F') "
-                       "AND CAST(SUPAEMPR.AEMPR_CODIGO AS INTEGER) % 4 = 0"));
+    // The ledger accounts of the partners' advance accounts (at the "AD" bank and agency).
+    run(QStringLiteral("UPDATE CONTA SET CONTACONTABIL = CASE WHEN substr(Codigo, 1, 1) = 'C' THEN '2110300001' ELSE '1120300001' END "
+                       "WHERE substr(Codigo, 1, 1) IN ('C', 'F') AND length(rtrim(Codigo)) = 6 AND EXISTS (SELECT 1 FROM CONTAPADRAO "
+                       "WHERE CONTAPADRAO.CodigoEmp = CONTA.CodigoEmp AND CONTAPADRAO.Tipo = 'AD' "
+                       "AND CONTAPADRAO.CodigoBanco = CONTA.CodigoBanco AND CONTAPADRAO.CodigoAgencia = CONTA.CodigoAgencia)"));
     // One advance category per side; a settling type that is not posted to the ledger.
     run(QStringLiteral("UPDATE CATEGORIA SET PERMADIANT = CASE WHEN Codigo IN ('03', '13') THEN 'S' ELSE 'N' END"));
     run(QStringLiteral("UPDATE DOCUMENTO SET Contabiliza = 'N' WHERE Codigo = 'TED       '"));

@@ -19,97 +19,11 @@ CREATE TABLE DOCCANCELADOP (
     PRIMARY KEY (CodigoEmp, CodigoDocumento, Numero, CodigoBanco, CodigoAgencia, CodigoConta)
 );
 
--- Remittance records sent to the bank, one per instalment and file.
-CREATE TABLE REMESSAP (
-    CodigoEmp CHAR(2),
-    CodigoUnidade CHAR(8),
-    TipoEmpresa CHAR(1),
-    CodigoEmpresa CHAR(5),
-    CodigoDocumento CHAR(10),
-    Serie CHAR(3),
-    Numero CHAR(8),
-    Parcela CHAR(2),
-    RefBancaria VARCHAR(20),
-    Ocorrencia CHAR(10),
-    Arquivo VARCHAR(60),
-    Sequencia INTEGER,
-    DataProcesso DATETIME,
-    MatrEnvio CHAR(15),
-    BancoCobranca CHAR(3),
-    AgenciaCobranca CHAR(10),
-    ContaCobranca CHAR(12),
-    Vencimento DATETIME,
-    Valor NUMERIC(15,2)
-);
+-- Bank EDI remittances and returns (declared with the browsers' tables) are matched by reference.
 CREATE INDEX ix_REMESSAP_ref ON REMESSAP (CodigoEmp, RefBancaria);
-CREATE INDEX ix_REMESSAP_parcela ON REMESSAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela);
-
-CREATE TABLE REMESSAR (
-    CodigoEmp CHAR(2),
-    CodigoUnidade CHAR(8),
-    CodigoDocumento CHAR(10),
-    Serie CHAR(3),
-    Numero CHAR(8),
-    Parcela CHAR(2),
-    RefBancaria VARCHAR(20),
-    Ocorrencia CHAR(10),
-    Arquivo VARCHAR(60),
-    Sequencia INTEGER,
-    DataProcesso DATETIME,
-    MatrEnvio CHAR(15),
-    BancoCobranca CHAR(3),
-    AgenciaCobranca CHAR(10),
-    ContaCobranca CHAR(12),
-    Vencimento DATETIME,
-    Valor NUMERIC(15,2)
-);
 CREATE INDEX ix_REMESSAR_ref ON REMESSAR (CodigoEmp, RefBancaria);
-CREATE INDEX ix_REMESSAR_parcela ON REMESSAR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela);
-
--- Return records received from the bank: what it did with each title.
-CREATE TABLE RETORNOP (
-    CodigoEmp CHAR(2),
-    CodigoUnidade CHAR(8),
-    TipoEmpresa CHAR(1),
-    CodigoEmpresa CHAR(5),
-    CodigoDocumento CHAR(10),
-    Serie CHAR(3),
-    Numero CHAR(8),
-    Parcela CHAR(2),
-    RefBancaria VARCHAR(20),
-    Ocorrencia CHAR(10),
-    Arquivo VARCHAR(60),
-    Sequencia INTEGER,
-    DataProcesso DATETIME,
-    DataOcorrencia DATETIME,
-    MatrEfe CHAR(15),
-    ValorPago NUMERIC(15,2),
-    ValorJuros NUMERIC(15,2),
-    ValorDesconto NUMERIC(15,2)
-);
 CREATE INDEX ix_RETORNOP_ref ON RETORNOP (CodigoEmp, RefBancaria);
-CREATE INDEX ix_RETORNOP_parcela ON RETORNOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela);
-
-CREATE TABLE RETORNOR (
-    CodigoEmp CHAR(2),
-    CodigoUnidade CHAR(8),
-    CodigoDocumento CHAR(10),
-    Serie CHAR(3),
-    Numero CHAR(8),
-    Parcela CHAR(2),
-    RefBancaria VARCHAR(20),
-    Ocorrencia CHAR(10),
-    Arquivo VARCHAR(60),
-    Sequencia INTEGER,
-    DataProcesso DATETIME,
-    DataOcorrencia DATETIME,
-    MatrEfe CHAR(15),
-    ValorPago NUMERIC(15,2),
-    ValorJuros NUMERIC(15,2),
-    ValorDesconto NUMERIC(15,2)
-);
 CREATE INDEX ix_RETORNOR_ref ON RETORNOR (CodigoEmp, RefBancaria);
-CREATE INDEX ix_RETORNOR_parcela ON RETORNOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela);
 
 -- Divergence notes of receipts: a debit ('ND/DIF-   ') or credit ('NC/DIF+   ')
 -- note against the source instalment (DocRef, SerRef, NumRef, ParRef).
