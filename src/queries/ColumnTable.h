@@ -34,6 +34,7 @@ enum class ConversionDate : quint8 {
     Query,      // the server's date read once for the run
     RowDate,    // the row's own date (ColumnTable::conversionField)
     MonthEnd,   // the last day of the month of the row's date
+    MonthStart, // the first day of the month of the row's date
 };
 
 // The row colour a date column decides: a row whose `openField` is NULL takes
@@ -92,6 +93,8 @@ struct SubtotalLevel {
     bool closeRow = true;     // false: the level closes without a row
     bool openRow = false;     // a row opens the level: `openCaption` + its text, its opening balance
     QString openCaption;
+    QString textField;        // the shown column of the open and close rows' text; empty: the first
+    bool closeText = true;    // the close row's caption is followed by the level's text
     // Closed on paper only: the grid leaves the level out (QueryScreen::printBreaks).
     bool printOnly = false;
 };
@@ -112,6 +115,7 @@ struct RunningBalance {
     QString openingAmount;
     QString openingCaption;   // "SALDO INICIAL": a first row with the run's opening balance
     QString closingCaption;   // "SALDO FINAL": a last row with the run's sums and balance
+    QString openingField;     // the shown column of a level's opening balance on its open row; empty: `field`
 };
 
 struct ColumnTable {

@@ -191,7 +191,12 @@ protected:
     const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
-    // Every data row of the grid through printRow(), watching the stop key.
+    // The printed line that closes a print-only level: its caption (and text)
+    // and the sums of its rows at their totals' print columns.
+    virtual void printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                 PrintContext& context);
+    // Every data row of the grid through printRow(), watching the stop key;
+    // the print-only levels close between them.
     bool printBody(PrintContext& context) override;
     const ScreenParams* printParams() override;
     // The server clock of the last run.

@@ -7,6 +7,7 @@
 #include "queries/followup/FollowupWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "queries/receipts/RegisterReceipts.h"
 #include "queries/monthly/MonthlyWindows.h"
 #include "queries/partners/PartnerWindows.h"
 #include "queries/positions/ValuedWindows.h"
@@ -23,6 +24,7 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerReceiptsWindows();   // 8.1.2.4, 8.1.2.11, 8.1.2.15, 8.1.2.17, 8.1.3.4, 8.1.3.10, 8.1.3.11, 8.1.3.15, 8.1.3.17
     registerMonthlyWindows();
     registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
     registerPartnerWindows();                                                         // 8.1.1.x

@@ -283,6 +283,7 @@ public:
         (void)pass;
         BrowsersPass(pass);
         positionsPass(pass);
+        receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
         return m_sum;
     }
 

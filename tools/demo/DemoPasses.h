@@ -20,6 +20,8 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// Instruments, bank EDI records, divergence notes and ledger accounts of the receipt windows.
+void receiptsPass(const PassContext& ctx);
 // The single-title browsers and their viewers (DemoBrowsers.cpp).
 void BrowsersPass(const PassContext& ctx);
 // The partner windows' rows (DemoPartners.cpp).

@@ -24,7 +24,7 @@ CREATE TABLE REMESSAR (
     Numero CHAR(8),
     Parcela CHAR(2),
     Sequencia INTEGER,
-    Ocorrencia CHAR(2),
+    Ocorrencia CHAR(10),
     Emissao DATETIME,
     Vencimento DATETIME,
     DataOcorrencia DATETIME,
@@ -37,6 +37,7 @@ CREATE TABLE REMESSAR (
     CodigoCarteira CHAR(2),
     EmiteBoletaBanco CHAR(1),
     DataProcesso DATETIME,
+    MatrEnvio CHAR(15),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
 );
 
@@ -48,7 +49,7 @@ CREATE TABLE RETORNOR (
     Numero CHAR(8),
     Parcela CHAR(2),
     Sequencia INTEGER,
-    Ocorrencia CHAR(2),
+    Ocorrencia CHAR(10),
     Vencimento DATETIME,
     DataOcorrencia DATETIME,
     ValorPago NUMERIC(15,2),
@@ -61,6 +62,7 @@ CREATE TABLE RETORNOR (
     ValorDespCobr NUMERIC(15,2),
     DataRetorno DATETIME,
     DataCredito DATETIME,
+    MatrEfe CHAR(15),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
 );
 
@@ -74,7 +76,7 @@ CREATE TABLE REMESSAP (
     Numero CHAR(8),
     Parcela CHAR(2),
     Sequencia INTEGER,
-    Ocorrencia CHAR(2),
+    Ocorrencia CHAR(10),
     Emissao DATETIME,
     Vencimento DATETIME,
     DataOcorrencia DATETIME,
@@ -88,6 +90,7 @@ CREATE TABLE REMESSAP (
     TipoOperacao CHAR(2),
     TipoPagamento CHAR(2),
     DataProcesso DATETIME,
+    MatrEnvio CHAR(15),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
 );
 
@@ -101,7 +104,7 @@ CREATE TABLE RETORNOP (
     Numero CHAR(8),
     Parcela CHAR(2),
     Sequencia INTEGER,
-    Ocorrencia CHAR(2),
+    Ocorrencia CHAR(10),
     Vencimento DATETIME,
     DataOcorrencia DATETIME,
     ValorPago NUMERIC(15,2),
@@ -112,6 +115,7 @@ CREATE TABLE RETORNOP (
     Conta CHAR(12),
     CodigoCarteira CHAR(2),
     DataRetorno DATETIME,
+    MatrEfe CHAR(15),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
 );
 
