@@ -279,7 +279,7 @@ void ScreenView::buildPanel()
             option->setObjectName(indexed(g.name, i));
             group->addButton(option, i);
             addToOptionGrid(layout, option, i);
-            put(option, option->objectName(), g.hint);
+            put(option, option->objectName(), g.optionHints.value(i, g.hint));
         }
         // Pairs enabled by, or worded after, this group follow it at once.
         connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {

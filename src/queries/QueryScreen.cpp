@@ -203,7 +203,7 @@ void QueryScreen::fillGrid(const NamedGrid& grid, const QString& sql, const Quer
 }
 
 // One total row under the result grid's columns: each column's total where
-// the table feeds one, "Totais" in the first column otherwise.
+// the table feeds one, the definition's caption ("Totais") in the first column otherwise.
 void QueryScreen::fillTotalsGrid()
 {
     GridModel& t = *m_totalsModel;
@@ -215,7 +215,7 @@ void QueryScreen::fillTotalsGrid()
     }() : QList<GridColumn>{});
     if (!definition().totalsGrid || t.columnCount() == 0)
         return t.flush();
-    const int row = t.appendTotalRow(QStringLiteral("Totais"));
+    const int row = t.appendTotalRow(definition().totalsGridCaption);
     int shown = 0;
     for (const ScreenColumn& c : m_table.columns) {
         if (c.hidden)

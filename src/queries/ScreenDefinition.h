@@ -139,6 +139,7 @@ struct OptionGroup {
     int defaultIndex = 0;
     QString hint;
     QString noneMessage;      // when no option is on; empty: not checked
+    QStringList optionHints = {};   // a hint of each option's own; missing ones take `hint`
 };
 
 class ScreenParams;
@@ -302,6 +303,7 @@ struct ScreenDefinition {
     // A totals grid (grdConsultaT) under the result grid, its columns aligned
     // and scrolled with it: the table's totals under the columns that feed them.
     bool totalsGrid = false;
+    QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
     // The colour legend under the result grid (a colour and its caption each).

@@ -5,6 +5,7 @@
 #include "pickers/frmTabExpGrid.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "queries/summaries/SummaryWindows.h"
 
 namespace fin {
 
@@ -18,6 +19,7 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    for (const auto& [name, factory] : summaryWindows()) registerWindow(name, factory);   // 8.1.3.6 ... 8.1.2.16
 }
 
 } // namespace fin
