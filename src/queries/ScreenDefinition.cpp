@@ -438,6 +438,8 @@ QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const S
 QString checkPeriod(const PeriodParam& period, const ScreenParams& p)
 {
     for (const QString& field : {period.lowerField, period.upperField}) {
+        if (field.isEmpty())
+            continue;
         const QString t = p.text(field).trimmed();
         if (t.isEmpty()) {
             if (period.required)

@@ -121,6 +121,10 @@ struct PeriodParam {
     // upperDate of the chosen basis' caption.
     QString lowerHint = {};
     QString upperHint = {};
+    // A single date: upperField left empty gives one masked field, captioned
+    // by the chosen basis, with this hint (empty: the lower date's hint).
+    QString singleHint;
+    bool single() const { return upperField.isEmpty(); }
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
@@ -191,6 +195,7 @@ struct TotalDef {
     QString caption;          // "Bruto"
     int printEndColumn = 0;   // last column of the amount on the printed total line
     QString mask = QStringLiteral("###,###,##0.00");
+    bool shown = true;        // false: a column total of the totals grid and the printout only
 };
 
 // A second list of a query screen, filled after the main rows by the screen's
@@ -199,6 +204,15 @@ struct TotalDef {
 struct NamedGrid {
     QString name;             // also the grid widget's object name
     ColumnTable columns;
+    // Filled before the result rows (the openings of a running balance): a
+    // failure stops the run with `failureMessage` (empty: the error itself).
+    bool beforeRows = false;
+    QString failureMessage;
+    bool hidden = false;      // a work grid the window does not show
+    // Rows with equal values of these fields add their amounts into one row
+    // (the statement orders by them); `summed` with no fields: one row in all.
+    bool summed = false;
+    QStringList sumBy;
 };
 
 // A figure of the result panel: a label showing, with its mask, the sum of the
@@ -303,7 +317,10 @@ struct ScreenDefinition {
     // A totals grid (grdConsultaT) under the result grid, its columns aligned
     // and scrolled with it: the table's totals under the columns that feed them.
     bool totalsGrid = false;
-    QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row
+    QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row ("Totais", "Total Geral")
+    // The totals are shown in the totals grid only, with no labels in the panel.
+    bool totalsInGridOnly = false;
+    QString grandTotalCaption = framemsg::GrandTotal;        // the printed grand-total line
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
     // The colour legend under the result grid (a colour and its caption each).

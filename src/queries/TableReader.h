@@ -101,7 +101,7 @@ public:
             m_levelFields.push_back(RowFill::field(rs, level.field));
         m_amountCells.clear();
         for (size_t i = 0; i < m_cells.size(); ++i)
-            if (m_cells[i].op == Op::Amount && m_cells[i].total >= 0)
+            if ((m_cells[i].op == Op::Amount || m_cells[i].op == Op::HiddenAmount) && m_cells[i].total >= 0)
                 m_amountCells.push_back(int(i));
         m_amounts = QList<std::optional<double>>(qsizetype(m_amountCells.size()));
         m_groupFields.clear();
@@ -168,13 +168,23 @@ public:
         }
     }
 
-    // The grid columns of the amounts the subtotals add, in the engine's order.
+    // The grid columns of the amounts the subtotals add, in the engine's order
+    // (-1 for a hidden amount: added, not shown).
     QList<int> amountColumns() const
     {
         QList<int> columns;
         for (int i : m_amountCells)
             columns << m_cells[size_t(i)].column;
         return columns;
+    }
+    // The position in the engine's order of the totalled amount read from
+    // table column `tableIndex`; -1 when it is none.
+    int amountPosition(int tableIndex) const
+    {
+        for (size_t i = 0; i < m_amountCells.size(); ++i)
+            if (m_amountCells[i] == tableIndex)
+                return int(i);
+        return -1;
     }
 
     // The row's level keys (rebuilt only when their bytes change) and its
