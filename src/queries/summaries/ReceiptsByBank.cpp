@@ -149,6 +149,7 @@ ScreenDefinition receiptsDefinition(const LedgerSide& side)
                 TotalDef{QStringLiteral("txtMulta"), QStringLiteral("Multa"), 0}};
     d.totalsGrid = true;
     d.totalsGridCaption = QStringLiteral("Total Geral");
+    d.totalsInGridOnly = true;
     d.noMovementRow = true;
     d.gridHint = d.gridHintUnsorted = QStringLiteral("Consultando conforme parâmetros solicitados. F2-Copia seleção");
     return d;
