@@ -9,6 +9,8 @@
 
 #include "db/Clock.h"
 #include "platform/Grid.h"
+#include "platform/PrintJob.h"
+#include "services/ModSistemaPrint.h"
 #include "queries/RowFill.h"
 #include "support/ExpectedFile.h"
 #include "support/MessageRecorder.h"
@@ -74,6 +76,19 @@ QString outsideLiterals(const QString& sql)
     static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
     return QString(sql).remove(literal);
 }
+
+// A receipts summary whose user presses Esc as its printing starts.
+class StoppedReceipts : public ReceiptsByBankScreen {
+public:
+    StoppedReceipts() : ReceiptsByBankScreen(LedgerKind::Receivable) {}
+
+protected:
+    bool printBody(PrintContext& context) override
+    {
+        RequestPrintStop();
+        return ReceiptsByBankScreen::printBody(context);
+    }
+};
 
 } // namespace
 
@@ -341,6 +356,22 @@ private slots:
         QVERIFY(rs.next());
         QCOMPARE(rs.text(QStringLiteral("Numero")).trimmed(), QStringLiteral("1007"));
         QVERIFY(!rs.next());
+    }
+
+    void stoppedPrintEndsWithTheInterruptionLine()
+    {
+        MessageRecorder messages;
+        StoppedReceipts s;
+        s.load();
+        period(s.params(), -30, 0);
+        QVERIFY(s.query());
+        PrintJob::setRecorderMode(true);
+        QVERIFY(!s.print());
+        PrintJob::setRecorderMode(false);
+        const QStringList lastPage = PrintJob::lastRecording().last();
+        QCOMPARE(lastPage.last().trimmed(), QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL"));
+        for (const QString& line : lastPage)
+            QVERIFY(!line.startsWith(QStringLiteral("TOTAL GERAL")));
     }
 
     // The run's captured parameters drive the drill-down, not the panel as changed since.
