@@ -224,19 +224,14 @@ class TestSummariesExpected : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FixedOutputRun> m_run;
-    std::unique_ptr<TempDatabase> m_db;
+    SummariesRun m_run;
 
 private slots:
-    void initTestCase() { m_run = std::make_unique<FixedOutputRun>(kSummariesNow); }
-    void cleanupTestCase() { m_run.reset(); }
+    void initTestCase() { m_run.start(); }
+    void cleanupTestCase() { m_run.finish(); }
 
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        fillSummariesLedger(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+    void init() { m_run.fresh(); }
+    void cleanup() { m_run.stop(); }
 
     void windows_data()
     {

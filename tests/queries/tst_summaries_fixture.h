@@ -22,6 +22,7 @@
 //   01 5001 F 00001 R$:  01 open due t+1, 80, to be paid through 001/0001/11111, form 01; line OBRA1/01 80
 //                        02 due t-4 settled t-1 by DEP through 001/0001/11111, 120 (RURAL 2)
 //   01 5002 F 00001 R$ status "T ": open due t+1, 900         -> never counted
+#include "support/ExpectedFile.h"
 #include "support/Fixture.h"
 
 #include "db/Clock.h"
@@ -29,6 +30,7 @@
 
 #include <QDateTime>
 #include <QVariantMap>
+#include <memory>
 
 namespace fin::test {
 
@@ -173,5 +175,22 @@ inline void fillSummariesLedger(const TempDatabase& db)
     pdoc("5002", "T ");
     pinst("5002", "01", at(1), 900, {});
 }
+
+// A test's clock fixed at kSummariesNow for its whole run, and a fresh ledger per test function.
+class SummariesRun {
+public:
+    void start() { m_run = std::make_unique<FixedOutputRun>(kSummariesNow); }
+    void finish() { m_run.reset(); }
+    void fresh()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        fillSummariesLedger(*m_db);
+    }
+    void stop() { m_db.reset(); }
+
+private:
+    std::unique_ptr<FixedOutputRun> m_run;
+    std::unique_ptr<TempDatabase> m_db;
+};
 
 } // namespace fin::test
