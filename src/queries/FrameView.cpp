@@ -695,6 +695,11 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         m_figureLabels.insert(f.field, label);
     }
     int at = 1;
+    if (!d.gridCaption.isEmpty()) {
+        auto* caption = new QLabel(d.gridCaption, this);
+        caption->setObjectName(QStringLiteral("lblConsulta"));
+        mainLayout()->insertWidget(at++, caption);
+    }
     mainLayout()->insertWidget(at++, m_grid, 1);
     if (d.totalsGrid) {
         buildTotalsGrid();
@@ -716,7 +721,7 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
-    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), {}), &QPushButton::clicked, this,
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), d.printHint), &QPushButton::clicked, this,
             &ScreenView::printScreen);
     connect(addButton(QStringLiteral("cmdGeraArq"), QStringLiteral("&Gera Arq."), {}), &QPushButton::clicked, this,
             &QueryScreenView::exportGrid);

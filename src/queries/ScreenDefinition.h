@@ -299,6 +299,10 @@ struct ScreenDefinition {
     // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // A caption over the result grid ("Documentos a Receber/Recebidos"); empty: none.
+    QString gridCaption = {};
+    // The hint of "&Imprimir"; empty: none.
+    QString printHint = {};
     // The grid's hint while its rows cannot be sorted (subtotal rows shown).
     QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.

@@ -50,6 +50,8 @@ ScreenDefinition dueDefinition(const LedgerSide& side)
     order << CheckStep::currency();
     d.checkOrder = order;
     d.totals = {TotalDef{QStringLiteral("TxtTotal"), kTotalCaption, kValueEnd}};
+    if (!rec)
+        d.printHint = QStringLiteral("Inicia a impressão com os parâmetros solicitados");
     d.gridHint = QStringLiteral("Selecione o campo para ordenação. Selecione o vencimento para consultar os documentos "
                                 "associados. F2-Copia seleção");
 

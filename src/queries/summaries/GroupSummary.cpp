@@ -285,6 +285,7 @@ ScreenDefinition definitionOf(const GroupSummaryWindow& w)
     d.checkOrder = order;
     d.totals = {TotalDef{QStringLiteral("TxtTotal"), kTotalCaption, 155}};
     d.gridHint = w.gridHint;
+    d.gridCaption = rec ? QStringLiteral("Documentos a Receber/Recebidos") : QStringLiteral("Documentos a Pagar/Pagos");
     d.capacityMessage = kCapacityNarrow;
     return d;
 }

@@ -151,6 +151,7 @@ ScreenDefinition receiptsDefinition(const LedgerSide& side)
     d.totalsGridCaption = QStringLiteral("Total Geral");
     d.totalsInGridOnly = true;
     d.noMovementRow = true;
+    d.gridCaption = rec ? QStringLiteral("Recebimentos") : QStringLiteral("Pagamentos");
     d.gridHint = d.gridHintUnsorted = QStringLiteral("Consultando conforme parâmetros solicitados. F2-Copia seleção");
     return d;
 }
