@@ -243,7 +243,32 @@ private slots:
     {
         QFETCH(int, index);
         const FolderCase& fc = cases().at(index);
-        const QString failures = runScreenCase(suiteFor(fc.folder), fc.c);
+        const ScreenCaseSuite suite = suiteFor(fc.folder);
+        QString failures = runScreenCase(suite, fc.c);
+        // The drill-down of the first row, under every server kind.
+        std::unique_ptr<QueryScreen> s = suite.make();
+        if (fc.c.setup)
+            fc.c.setup(s->params());
+        MessageRecorder messages;
+        if (s->query() && s->model().dataRowCount() > 0) {
+            QString drills;
+            for (const QString& kind : suite.kinds) {
+                const QueryContext c{s->definition(), s->captured(), Dialect(kind), clockNow(),
+                                     s->captured().code(QStringLiteral("txtMoeda"))};
+                QString sql;
+                if (auto* g = dynamic_cast<GroupSummaryScreen*>(s.get()))
+                    sql = g->drillStatement(c, s->model().cellText(0, 0), s->model().cellText(0, 1));
+                else if (auto* d = dynamic_cast<DueTotalsScreen*>(s.get()))
+                    sql = d->drillStatement(c, s->model().cellValue(0, 0).toDate());
+                if (!sql.isEmpty())
+                    drills += QStringLiteral("-- ") + kind + u'\n' + StatementLines(sql) + QStringLiteral("\n\n");
+            }
+            if (!drills.isEmpty()) {
+                const ExpectedCheck check = CheckExpected(suite.suite, fc.c.name + QStringLiteral(".drill"), drills);
+                if (!check.ok)
+                    failures += QStringLiteral("\ndrill: ") + check.message;
+            }
+        }
         QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 };
