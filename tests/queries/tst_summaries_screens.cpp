@@ -16,6 +16,12 @@
 #include "support/MessageRecorder.h"
 #include "tst_summaries_fixture.h"
 
+#include "queries/FrameView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
@@ -351,6 +357,73 @@ private slots:
         QVERIFY(rs.next());
         QCOMPARE(rs.text(QStringLiteral("Numero")).trimmed(), QStringLiteral("1007"));
         QVERIFY(!rs.next());
+    }
+
+    // Unticking the last ticked box of each window is refused at once with its message.
+    void lastBoxRefused_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("due") << 0 << "optTipoConta" << 3 << "Pelo menos um atributo deverá ser escolhido";
+        QTest::newRow("partner") << 1 << "chkTipoRec" << 2 << "Pelo menos um tipo de movimento deve ser escolhido";
+        QTest::newRow("bank") << 2 << "chkTipoRec" << 2 << "Um tipo de movimento deve ser escolhido";
+        QTest::newRow("receipts") << 3 << "OptAtributo" << 4 << "Pelo menos um atributo deverá ser escolhido";
+    }
+    void lastBoxRefused()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, group);
+        QFETCH(int, boxes);
+        QFETCH(QString, message);
+        std::unique_ptr<QueryScreen> logic;
+        switch (window) {
+        case 0: logic = std::make_unique<DueTotalsScreen>(LedgerKind::Receivable); break;
+        case 1: logic = std::make_unique<GroupSummaryScreen>(PartnerSummaryWindow(LedgerKind::Payable)); break;
+        case 2: logic = std::make_unique<GroupSummaryScreen>(BankSummaryWindow(LedgerKind::Receivable)); break;
+        default: logic = std::make_unique<ReceiptsByBankScreen>(LedgerKind::Payable); break;
+        }
+        QueryScreenView view(std::move(logic));
+        view.show();
+        MessageRecorder messages;
+        QList<QCheckBox*> ticked;
+        for (int i = 0; i < boxes; ++i) {
+            auto* box = view.findChild<QCheckBox*>(group + u'(' + QString::number(i) + u')');
+            QVERIFY(box);
+            if (box->isChecked())
+                ticked << box;
+        }
+        while (ticked.size() > 1)
+            ticked.takeLast()->click();
+        QVERIFY(messages.texts().isEmpty());
+        ticked.first()->click();
+        QVERIFY(ticked.first()->isChecked());
+        QCOMPARE(messages.texts(), QStringList{message});
+    }
+
+    // The grouping enables its own range frame and words the category pair for classes.
+    void partnerPanelFollowsTheGrouping()
+    {
+        QueryScreenView view(std::make_unique<GroupSummaryScreen>(PartnerSummaryWindow(LedgerKind::Receivable)));
+        view.show();
+        auto* partner = view.findChild<QLineEdit*>(QStringLiteral("txtCódigoEmpresaInicial"));
+        auto* application = view.findChild<QLineEdit*>(QStringLiteral("txtAplicaçãoInicial"));
+        auto* category = view.findChild<QLineEdit*>(QStringLiteral("txtCategoriaInicial"));
+        QVERIFY(partner && application && category);
+        QVERIFY(partner->isEnabled() && !application->isEnabled() && !category->isEnabled());
+        QCOMPARE(partner->text(), QStringLiteral("00000"));
+        view.findChild<QRadioButton*>(QStringLiteral("optTipo(3)"))->click();
+        QVERIFY(!partner->isEnabled() && !application->isEnabled() && category->isEnabled());
+        category->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.hintLine()->text(), QStringLiteral("Informe a Classe Inicial. F2 - Consulta Classes de Categorias"));
+        view.findChild<QRadioButton*>(QStringLiteral("optTipo(2)"))->click();
+        QVERIFY(category->isEnabled());
+        view.findChild<QLineEdit*>(QStringLiteral("txtMoeda"))->setFocus();
+        category->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.hintLine()->text(), QStringLiteral("Informe o Categoria Inicial. F2 - Consulta Categorias"));
     }
 
     void stoppedPrintEndsWithTheInterruptionLine()
