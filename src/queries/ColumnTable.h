@@ -125,7 +125,8 @@ struct ColumnTable {
     // One grid row per distinct value of these fields, wherever in the result
     // its rows come: the first row read of a key makes the grid row (its texts
     // and dates, the first name read), the later ones add their converted
-    // amounts to its amount cells and totals. Empty: one grid row per row.
+    // amounts to its amount cells and totals (a screen's readRow() runs for the
+    // first row of a key only). Empty: one grid row per row.
     QStringList groupBy;
     QString currencyField;                        // the row's currency, for Amount columns
     ConversionDate conversion = ConversionDate::Query;

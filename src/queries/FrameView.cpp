@@ -282,7 +282,7 @@ void ScreenView::buildPanel()
             option->setObjectName(indexed(g.name, i));
             group->addButton(option, i);
             addToOptionGrid(layout, option, i);
-            put(option, option->objectName(), g.hint);
+            put(option, option->objectName(), g.optionHints.value(i, g.hint));
         }
         // Pairs enabled by, or worded after, this group follow it at once.
         connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {
@@ -731,6 +731,11 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         m_figureLabels.insert(f.field, label);
     }
     int at = 1;
+    if (!d.gridCaption.isEmpty()) {
+        auto* caption = new QLabel(d.gridCaption, this);
+        caption->setObjectName(QStringLiteral("lblConsulta"));
+        mainLayout()->insertWidget(at++, caption);
+    }
     mainLayout()->insertWidget(at++, m_grid, 1);
     if (d.totalsGrid) {
         buildTotalsGrid();
@@ -752,7 +757,7 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
-    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), {}), &QPushButton::clicked, this,
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), d.printHint), &QPushButton::clicked, this,
             &ScreenView::printScreen);
     connect(addButton(QStringLiteral("cmdGeraArq"), QStringLiteral("&Gera Arq."), {}), &QPushButton::clicked, this,
             &QueryScreenView::exportGrid);

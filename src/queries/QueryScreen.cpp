@@ -344,7 +344,7 @@ QString QueryScreen::levelText(int, const QString& key) const
 }
 
 // One total row under the result grid's columns: each column's total where
-// the table feeds one, "Totais" in the first column otherwise.
+// the table feeds one, the definition's caption ("Totais") in the first column otherwise.
 void QueryScreen::fillTotalsGrid()
 {
     GridModel& t = *m_totalsModel;
@@ -507,6 +507,10 @@ bool QueryScreen::query()
             // Grid rows of the table's grouping keys (ColumnTable::groupBy).
             const bool grouped = declared && !m_table.groupBy.isEmpty();
             std::unordered_map<std::string, int> groupRows;
+            // The key of the last row read and its grid row: results ordered by
+            // the key bring its rows together, which then need no lookup.
+            std::string lastKey;
+            int lastRow = -1;
             while (rs.next()) {
                 if (watch.poll(rows))
                     break;
@@ -517,9 +521,18 @@ bool QueryScreen::query()
                     breaks->row(keys, m_reader->amounts(rs, fill));
                 }
                 if (grouped) {
-                    const auto seen = groupRows.find(m_reader->groupKey(rs));
-                    if (seen != groupRows.end()) {
-                        m_reader->addTo(seen->second, rs, fill);
+                    const std::string& key = m_reader->groupKey(rs);
+                    int row = key == lastKey ? lastRow : -1;
+                    if (row < 0) {
+                        const auto seen = groupRows.find(key);
+                        row = seen == groupRows.end() ? -1 : seen->second;
+                    }
+                    if (row >= 0) {
+                        if (row != lastRow) {
+                            lastKey = key;
+                            lastRow = row;
+                        }
+                        m_reader->addTo(row, rs, fill);
                         ++rows;
                         continue;
                     }
@@ -541,8 +554,11 @@ bool QueryScreen::query()
                     m_model->setNumber(balanceColumn, roundCents(b.value(balancePosition)));
                 }
                 m_model->endRow();
-                if (grouped)
-                    groupRows.emplace(m_reader->groupKey(rs), m_model->rowCount() - 1);
+                if (grouped) {
+                    lastKey = m_reader->groupKey(rs);
+                    lastRow = m_model->rowCount() - 1;
+                    groupRows.emplace(lastKey, lastRow);
+                }
                 ++rows;
             }
         } catch (const DbError& e) {

@@ -148,6 +148,7 @@ struct OptionGroup {
     int defaultIndex = 0;
     QString hint;
     QString noneMessage;      // when no option is on; empty: not checked
+    QStringList optionHints = {};   // a hint of each option's own; missing ones take `hint`
 };
 
 class ScreenParams;
@@ -303,6 +304,10 @@ struct ScreenDefinition {
     // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // A caption over the result grid ("Documentos a Receber/Recebidos"); empty: none.
+    QString gridCaption = {};
+    // The hint of "&Imprimir"; empty: none.
+    QString printHint = {};
     // The grid's hint while its rows cannot be sorted (subtotal rows shown).
     QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.

@@ -11,6 +11,7 @@
 #include "queries/monthly/MonthlyWindows.h"
 #include "queries/partners/PartnerWindows.h"
 #include "queries/positions/ValuedWindows.h"
+#include "queries/summaries/SummaryWindows.h"
 
 namespace fin {
 
@@ -30,6 +31,7 @@ void registerAllWindows()
     registerPartnerWindows();                                                         // 8.1.1.x
     registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
     registerForecastWindows();   // 8.1.3.2, 8.1.2.2, and the other valued and selected positions
+    for (const auto& [name, factory] : summaryWindows()) registerWindow(name, factory);   // 8.1.3.6 ... 8.1.2.16
 }
 
 } // namespace fin

@@ -1,5 +1,6 @@
 #include "demo/DemoData.h"
 #include "demo/DemoPasses.h"
+#include "demo/DemoSummaries.h"
 
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -278,6 +279,7 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
+        summariesPass(pass);
         partnersPass(pass);
         followupPass(pass);
         (void)pass;
@@ -412,14 +414,18 @@ private:
                 forma->add({c.code, b[0], "04", QStringLiteral("Boleto bancário")});
             }
             QString lastAgency;
+            int accountIndex = 0;
             for (const Account& a : kAccounts) {
+                // The first account is the company's own; the third inactive; the last outside the cash flow.
+                const int i = accountIndex++;
                 const QString agencyKey = QLatin1String(a.bank) + QLatin1String(a.agency);
                 if (agencyKey != lastAgency)
                     agencia->add({c.code, a.bank, a.agency, QStringLiteral("Agência ") + QLatin1String(a.agency)});
                 lastAgency = agencyKey;
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "0", "0"});
+                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), i == 3 ? "0" : "1", i == 2 ? "1" : "0",
+                            i == 0 ? "1" : "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,
@@ -819,7 +825,8 @@ private:
         else
             v << coll.bank << coll.agency << coll.account;
         v << digits(in.portfolio, 2) << (p ? QString() : QStringLiteral("NN") + number + parcela);
-        if (settled && !byCancellation)
+        // Settled: the account paid through; an open payable: the one it is to be paid through.
+        if ((settled && !byCancellation) || (p && !settled))
             v << paid.bank << paid.agency << paid.account;
         else
             v << QString() << QString() << QString();
