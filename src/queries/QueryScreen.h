@@ -172,6 +172,8 @@ protected:
     // After the statement's last row (nothing by default).
     virtual void afterRows(const QueryContext& context, RowFill& fill);
     // Registers what ends a step's work (drops a view); run once, see above.
+    // A step that uses the derived screen's members needs that screen's
+    // destructor to call closeRun(): this class's destructor runs after them.
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();

@@ -231,7 +231,11 @@ private slots:
             setFixedClock(monthlyNow().addSecs(1));
             StatementLog::clear();
             QVERIFY(s.query());
-            QCOMPARE(StatementLog::statements().first(), QStringLiteral("DROP VIEW VKOVR103015"));
+            const QStringList second = StatementLog::statements();
+            QVERIFY(second.indexOf(QStringLiteral("DROP VIEW VKOVR103015")) >= 0);
+            QVERIFY2(second.indexOf(QStringLiteral("DROP VIEW VKOVR103015"))
+                    < second.indexOf(QRegularExpression(QStringLiteral("CREATE VIEW VKOVR103016 .*"))),
+                     qPrintable(second.join(QStringLiteral("\n")).left(400)));
             QCOMPARE(s.viewName(), QStringLiteral("VKOVR103016"));
             QCOMPARE(views(), 1);
         }

@@ -295,6 +295,14 @@ bool plainIdentifier(const QString& text)
 
 MonthlyScreen::MonthlyScreen(const MonthlySide& side) : QueryScreen(makeDefinition(side)), m_side(side) {}
 
+MonthlyScreen::~MonthlyScreen()
+{
+    try {
+        closeRun();
+    } catch (...) {
+    }
+}
+
 QString MonthlyScreen::checkParams(const ScreenParams& p) const
 {
     if (!p.checked(kStatus, 0) && !p.checked(kStatus, 1))

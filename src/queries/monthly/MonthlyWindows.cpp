@@ -1,5 +1,6 @@
 #include "queries/monthly/MonthlyWindows.h"
 
+#include "queries/monthly/BandPanel.h"
 #include "queries/monthly/MonthlyView.h"
 #include "queries/monthly/frmGrafPrazos.h"
 #include "services/WindowOpeners.h"
@@ -14,6 +15,10 @@ void registerMonthlyWindows()
     };
     menu("frmConRecAno", [] { return new frmConRecAno; });   // 8.1.3.5
     menu("frmConPagAno", [] { return new frmConPagAno; });   // 8.1.2.10
+    menu("frmConRecPra", [] { return new frmConRecPra; });   // 8.1.3.8
+    menu("frmConPagPra", [] { return new frmConPagPra; });   // 8.1.2.8
+    menu("frmConRecAtr", [] { return new frmConRecAtr; });   // 8.1.3.9
+    menu("frmConPagAtr", [] { return new frmConPagAtr; });   // 8.1.2.9
 }
 
 } // namespace fin
