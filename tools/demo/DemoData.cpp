@@ -278,6 +278,7 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
+        monthlyPass(pass);
         (void)pass;
         return m_sum;
     }
@@ -412,9 +413,14 @@ private:
                 if (agencyKey != lastAgency)
                     agencia->add({c.code, a.bank, a.agency, QStringLiteral("Agência ") + QLatin1String(a.agency)});
                 lastAgency = agencyKey;
+                // Flags '1' / '0': the first bank's accounts internal, the others external,
+                // the last one outside the cash flow.
+                const bool internal = QLatin1String(a.bank) == QLatin1String(kAccounts.front().bank);
+                const bool cashFlow = &a != &kAccounts.back();
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "N", "N"});
+                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), cashFlow ? "1" : "0", "0",
+                            internal ? "1" : "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,
@@ -486,15 +492,15 @@ private:
                 const QString name = QString::fromUtf8(kNames[m_rnd.between(0, int(kNames.size()) - 1)]);
                 const QString activity = QString::fromUtf8(kActivities[m_rnd.between(0, int(kActivities.size()) - 1)]);
                 const bool person = type != u"C" || i > 3 ? m_rnd.chance(0.15) : false;
-                QString cgc = QStringLiteral("000000000000000"), cpf, both;
+                // AEMPR_CGC_CPF: 'F' a natural person, blank a legal entity.
+                QString cgc = QStringLiteral("000000000000000"), cpf, both = QStringLiteral(" ");
                 if (person) {
                     cpf = cpfFromStem(digits(qint64(m_rnd.between(100000000, 999999999)), 9));
-                    both = QStringLiteral("0000") + cpf;
+                    both = QStringLiteral("F");
                 } else {
                     const QString base = type == u"C" && i <= 3 ? groupBase
                                                                 : digits(qint64(m_rnd.between(10000000, 99999999)), 8);
                     cgc = QStringLiteral("0") + cnpjFromStem(base + digits(i <= 3 ? i : 1, 4));
-                    both = cgc;
                 }
                 const QString shortName = (person ? QStringLiteral("Sr. ") : QString()) + name + QLatin1Char(' ') + code;
                 const QString legal = person ? QStringLiteral("José %1 da Silva %2").arg(name, code)
@@ -514,7 +520,7 @@ private:
         for (const Company& c : kCompanies) {
             w->add({"O", c.partnerCode, QString::fromUtf8(c.shortName), QString::fromUtf8(c.name),
                     QStringLiteral("0") + cnpjFromStem(QStringLiteral("99888777") + digits(QString(c.code).toInt(), 4)),
-                    "", "", "A ", "", "", ""});
+                    "", " ", "A ", "", "", ""});
             ++m_sum.partners;
         }
     }

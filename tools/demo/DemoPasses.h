@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The monthly matrix, band, ranking and index windows' rows (DemoMonthly.cpp).
+void monthlyPass(const PassContext& ctx);
+
 } // namespace fin::demo

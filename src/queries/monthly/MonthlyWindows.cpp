@@ -1,5 +1,6 @@
 #include "queries/monthly/MonthlyWindows.h"
 
+#include "queries/monthly/AbcScreen.h"
 #include "queries/monthly/BandPanel.h"
 #include "queries/monthly/MonthlyView.h"
 #include "queries/monthly/frmGrafPrazos.h"
@@ -19,6 +20,8 @@ void registerMonthlyWindows()
     menu("frmConPagPra", [] { return new frmConPagPra; });   // 8.1.2.8
     menu("frmConRecAtr", [] { return new frmConRecAtr; });   // 8.1.3.9
     menu("frmConPagAtr", [] { return new frmConPagAtr; });   // 8.1.2.9
+    menu("frmConRecAbc", [] { return new frmConRecAbc; });   // 8.1.3.20
+    menu("frmConPagAbc", [] { return new frmConPagAbc; });   // 8.1.2.18
 }
 
 } // namespace fin
