@@ -2,6 +2,7 @@
 
 #include "queries/monthly/AbcScreen.h"
 #include "queries/monthly/BandPanel.h"
+#include "queries/monthly/IndexPanel.h"
 #include "queries/monthly/MonthlyView.h"
 #include "queries/monthly/frmGrafPrazos.h"
 #include "services/WindowOpeners.h"
@@ -22,6 +23,8 @@ void registerMonthlyWindows()
     menu("frmConPagAtr", [] { return new frmConPagAtr; });   // 8.1.2.9
     menu("frmConRecAbc", [] { return new frmConRecAbc; });   // 8.1.3.20
     menu("frmConPagAbc", [] { return new frmConPagAbc; });   // 8.1.2.18
+    menu("frmConRecIndF", [] { return new frmConRecIndF; }); // 8.1.3.19
+    menu("frmConGrpIndF", [] { return new frmConGrpIndF; }); // 8.1.4.10
 }
 
 } // namespace fin
