@@ -79,7 +79,7 @@ ScreenDefinition makeDefinition(const AbcSide& s)
     d.gridHintUnsorted = d.gridHint;
     d.capacityMessage = QStringLiteral("Informação selecionada excede a capacidade da consulta.");
     d.totals = {TotalDef{QStringLiteral("txtTotal"), QStringLiteral("Total Geral"), 0, kAmountMask}};
-    d.orientation = PageOrientation::Portrait;
+    d.orientation = PageOrientation::Landscape;
     return d;
 }
 

@@ -38,7 +38,7 @@ ScreenDefinition makeDefinition(bool group)
     d.gridHint = group ? QStringLiteral("Consultando índices financeiros conforme parâmetros solicitados. F2-Copia seleção")
                        : QStringLiteral("Consultando indices financeiros conforme parâmetros solicitados. F2-Copia seleção");
     d.gridHintUnsorted = d.gridHint;
-    d.orientation = PageOrientation::Portrait;
+    d.orientation = PageOrientation::Landscape;
     d.codeLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
         if (!key.startsWith(QStringLiteral("TXTEMPRESA")))
             return std::nullopt;
