@@ -10,6 +10,7 @@
 #include "queries/monthly/MonthlyView.h"
 #include "queries/monthly/frmGrafPosicao.h"
 #include "queries/monthly/frmGrafPrazos.h"
+#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 #include "services/WindowOpeners.h"
 #include "shell/mdiMain.h"
@@ -45,6 +46,7 @@ private slots:
     {
         DemoDatabase::openSession();
         session().DefaultCurrency = QStringLiteral("R$");
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
         PrintJob::setRecorderMode(true);
     }
     void cleanup()
