@@ -89,13 +89,6 @@ int option(const ScreenParams& p, const QString& group, int count)
     return i >= 0 && i < count ? i : 0;
 }
 
-QString yearIsCurrent(const Dialect& d, const QString& column)
-{
-    if (d.isOracleFamily())
-        return QStringLiteral("TO_CHAR(SYSDATE,'YYYY') = TO_CHAR(") + column + QStringLiteral(",'YYYY')");
-    return QStringLiteral("YEAR(") + column + QStringLiteral(") = YEAR(") + d.currentDateTime() + u')';
-}
-
 } // namespace
 
 const AbcSide& AbcSide::receivable()
@@ -165,7 +158,7 @@ QStringList AbcScreen::filters(const ScreenParams& p, const Dialect& d, bool) co
     if (basis == 3)
         w << r.settled() << r.notSettledByCancellation();
     switch (option(p, kPeriod, 5)) {
-    case 0: w << yearIsCurrent(d, column); break;
+    case 0: w << monthly::yearIsCurrent(d, column); break;
     case 1: w << d.sameMonthYearAsToday(column); break;
     default: {
         const int months = periodMonths(option(p, kPeriod, 5), {});

@@ -50,13 +50,6 @@ ScreenDefinition makeDefinition(bool group)
     return d;
 }
 
-QString yearIsCurrent(const Dialect& d, const QString& column)
-{
-    if (d.isOracleFamily())
-        return QStringLiteral("TO_CHAR(SYSDATE,'YYYY') = TO_CHAR(") + column + QStringLiteral(",'YYYY')");
-    return QStringLiteral("YEAR(") + column + QStringLiteral(") = YEAR(") + d.currentDateTime() + u')';
-}
-
 // The calendar month after today's (December's is January of the next year).
 QString nextMonth(const Dialect& d, const QString& column, const QDate& today)
 {
@@ -317,7 +310,7 @@ QString IndexScreen::drillStatement(Index i) const
     case DueNextMonth:
     case PayableNextMonth: w << nextMonth(d, date, today); break;
     case ReceivedThisYear:
-    case PaidThisYear: w << yearIsCurrent(d, date); break;
+    case PaidThisYear: w << monthly::yearIsCurrent(d, date); break;
     default: break;
     }
     const QString bank = !payable && !settled ? QStringLiteral("Cobranca") : QStringLiteral("Recebimento");
