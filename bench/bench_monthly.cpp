@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
                 StatementLog::setEnabled(false);
                 if (screen.model().dataRowCount() == 0 || !bench::messages().isEmpty())
                     bench::fail(QStringLiteral("a consulta mensal não listou: ") + bench::messages().join(u' '));
-                if (statements >= 0 && count != statements)
+                // From the second run on, each run also drops the previous run's view.
+                if (run > 1 && count != statements)
                     bench::fail(QStringLiteral("comandos por consulta variaram"));
                 statements = count;
                 // The bare engine: the same create, read and drop under a name of its own.
