@@ -678,8 +678,8 @@ QStringList MonthlyScreen::parameterLines(const ScreenParams& p) const
 }
 
 namespace {
-constexpr int kNameWidth = 20;
-constexpr int kValueWidth = 11;
+constexpr int kNameWidth = 16;
+constexpr int kValueWidth = 10;
 
 QString printedRow(const QString& name, const QList<double>& values)
 {
