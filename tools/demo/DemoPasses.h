@@ -30,5 +30,7 @@ void partnersPass(const PassContext& context);
 void followupPass(const PassContext& ctx);
 // The valued and selected positions (DemoPositions.cpp).
 void positionsPass(const PassContext& ctx);
+// The monthly matrix, band, ranking and index windows' rows (DemoMonthly.cpp).
+void monthlyPass(const PassContext& ctx);
 
 } // namespace fin::demo
