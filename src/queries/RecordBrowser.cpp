@@ -80,7 +80,7 @@ RecordBrowser::RecordBrowser(const Dialect& dialect) : m_dialect(dialect) {}
 
 RecordBrowser::~RecordBrowser() = default;
 
-KeyCheck RecordBrowser::checkField(int, QString&)
+KeyCheck RecordBrowser::checkField(int, QString&, const QStringList&)
 {
     return KeyCheck::ok();
 }
@@ -149,7 +149,7 @@ int RecordBrowser::checkAll(QStringList& values)
         values << QString();
     for (int i = 0; i < n; ++i) {
         values[i] = filled(i, values[i]);
-        const KeyCheck check = checkField(i, values[i]);
+        const KeyCheck check = checkField(i, values[i], values);
         if (check.message.isEmpty())
             continue;
         showMessage(check.message, MsgIcon::Warning);

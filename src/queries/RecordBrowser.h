@@ -141,8 +141,9 @@ public:
     virtual QString notFoundMessage() const = 0;
 
     // The check of one key field, as it is left; may change the value (a
-    // default for an empty unit, a normalised code, zero fill).
-    virtual KeyCheck checkField(int index, QString& value);
+    // default for an empty unit, a normalised code, zero fill). `key` holds
+    // every field as typed (a partner code is checked with its type).
+    virtual KeyCheck checkField(int index, QString& value, const QStringList& key);
     // The load statement without its key filter: "SELECT ... FROM ... WHERE
     // <joins>", to which the company and key conditions are added with " AND ".
     virtual QString selectStatement() const = 0;
