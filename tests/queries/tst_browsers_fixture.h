@@ -151,6 +151,15 @@ inline void fillBrowsersLedger(const TempDatabase& db)
     const QVariantMap pkey{{"CodigoEmp", "01"}, {"CodigoUnidade", "01"}, {"TipoEmpresa", "F"}, {"CodigoEmpresa", "00001"},
                            {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "200"}};
     db.insert("CODBARRASP", with(pkey, {{"Parcela", "01"}, {"CodigoBarras", "23790001"}}));
+    db.insert("REMESSAP", with(pkey, {{"Parcela", "01"}, {"Sequencia", 1}, {"Ocorrencia", "01"}, {"Emissao", d0},
+                                      {"Vencimento", d0.addDays(20)}, {"DataOcorrencia", d0.addDays(1)}, {"Valor", 300.0},
+                                      {"IdBancaria", "PG1"}, {"BancoCobranca", "101"}, {"AgenciaCobranca", "0001"},
+                                      {"ContaCobranca", "10001-1"}, {"CodigoCarteira", "03"}, {"TipoOperacao", "01"},
+                                      {"TipoPagamento", "30"}, {"DataProcesso", QDateTime(d0.addDays(1), QTime(9, 0))}}));
+    db.insert("RETORNOP", with(pkey, {{"Parcela", "01"}, {"Sequencia", 2}, {"Ocorrencia", "00"}, {"Vencimento", d0.addDays(20)},
+                                      {"DataOcorrencia", d0.addDays(2)}, {"ValorPago", 300.0}, {"IdBancaria", "PG1"},
+                                      {"Banco", "101"}, {"Agencia", "0001"}, {"Conta", "10001-1"}, {"CodigoCarteira", "03"},
+                                      {"DataRetorno", QDateTime(d0.addDays(2), QTime(20, 0))}}));
     db.insert("DOCIMPOSTOP", {{"CodigoEmp", "01"}, {"CodigoUnidade", "01"}, {"TipoEmpresa", "F"}, {"CodigoEmpresa", "00002"},
                               {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "201"}, {"Parcela", "01"}, {"Cadastro", d0},
                               {"CodigoImposto", "IRRF"}, {"ValorImposto", 4.5}, {"CodigoUnidadeR", "01"}, {"TipoEmpresaR", "F"},

@@ -742,7 +742,7 @@ QStringList LedgerBrowser::sheetLines() const
 
     h = p ? QStringLiteral("  Emissão    Chegada  Competência Moeda          Valor Total Docto. e Número de Refêrencia                                ")
           : QStringLiteral("  Emissão    Chegada  Competência Moeda            Valor Total Docto. e Número de Referência                                    ");
-    pair(h, {{QStringLiteral("Emissão"), date("Emissao")}, {QStringLiteral("Chegada"), date("Chegada")},
+    pair(h, {{QStringLiteral("  Emissão"), date("Emissao")}, {QStringLiteral("  Chegada"), date("Chegada")},
              {QStringLiteral("Competência"), date("Competencia")}, {QStringLiteral("Moeda"), t("Moeda")},
              {QStringLiteral("Valor Total"), s("lblValorTotal"), true},
              {QStringLiteral("Docto."), t("DocRef") + u' ' + t("NumRef")}});
