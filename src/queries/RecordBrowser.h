@@ -157,7 +157,9 @@ public:
     QString loadStatement(const QStringList& values) const;
     QString stepStatement(StepDirection direction, const QStringList& screenKey) const;
     // The concatenated, padded screen key compared by a step: an empty field is
-    // its high value going back, blanks going forward.
+    // its high value going back, blanks going forward. A screen key that is the
+    // loaded record's own compares as stored: a blank series of the record is
+    // blanks both ways, so that "&Anterior" gives the record before it.
     QString stepKey(StepDirection direction, const QStringList& screenKey) const;
     // A value as the field keeps it after leave: trimmed and zero-filled.
     QString filled(int index, const QString& value) const;

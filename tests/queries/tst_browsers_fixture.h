@@ -9,6 +9,7 @@
 //       and a return, one InfoFiscalR update; 02 settled 50, nothing else
 //   01 / DUP / 1 / 101 (C 00001, order "00000077" whose events all have the date
 //       '00000000'): 01 and 02 both settled (same representative and percentage)
+//   010 / DUP / (no series) / 4 (C 00002, manual): 01 open
 //   010 / DUP / 1 / 5 (C 00002, manual): 01 open
 //   MATRIZ / DUP / 1 / 9 (C 00002, contract event): 01 open   -> the last key
 // payables:
@@ -71,6 +72,10 @@ inline void fillBrowsersLedger(const TempDatabase& db)
     rinst("01", "101", "02", 80.0, true);
     rdoc("010", "5", "00002", "M", "");
     rinst("010", "5", "01", 10.0, false);
+    db.insert("DOCUMENTOR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "010"}, {"CodigoDocumento", "DUP"}, {"Serie", ""},
+                             {"Numero", "4"}, {"TipoEmpresa", "C"}, {"CodigoEmpresa", "00002"}, {"Status", "A "}, {"Manual", "M"}});
+    db.insert("PARCELAR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "010"}, {"CodigoDocumento", "DUP"}, {"Serie", ""},
+                           {"Numero", "4"}, {"Parcela", "01"}, {"Vencimento", d0}, {"Valor", 5.0}});
     rdoc("MATRIZ", "9", "00002", "E", "00000099");
     rinst("MATRIZ", "9", "01", 20.0, false);
 

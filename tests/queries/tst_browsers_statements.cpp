@@ -140,11 +140,12 @@ private slots:
         QTest::newRow("next from empty: first") << QStringList{} << next << "01/DUP/1/100/01";
         QTest::newRow("previous from empty: last, a unit of letters") << QStringList{} << previous << "MATRIZ/DUP/1/9/01";
         QTest::newRow("next within a document") << QStringList{"01", "DUP", "1", "100", "01"} << next << "01/DUP/1/100/02";
-        QTest::newRow("unit 01 lies before 010") << QStringList{"01", "DUP", "1", "101", "02"} << next << "010/DUP/1/5/01";
-        QTest::newRow("previous across units") << QStringList{"010", "DUP", "1", "5", "01"} << previous << "01/DUP/1/101/02";
+        QTest::newRow("unit 01 lies before 010") << QStringList{"01", "DUP", "1", "101", "02"} << next << "010/DUP//4/01";
+        QTest::newRow("a typed blank series counts high going back") << QStringList{"010", "DUP", "", "4", "01"} << previous << "010/DUP/1/5/01";
+        QTest::newRow("a blank series sorts first") << QStringList{"010", "DUP", "1", "5", "01"} << previous << "010/DUP//4/01";
         QTest::newRow("typed instalment 1 is 01") << QStringList{"01", "DUP", "1", "100", "1"} << next << "01/DUP/1/100/02";
         QTest::newRow("partial key back: highest of the unit") << QStringList{"01", "", "", "", ""} << previous << "01/DUP/1/101/02";
-        QTest::newRow("partial key forward: first of the unit") << QStringList{"010", "", "", "", ""} << next << "010/DUP/1/5/01";
+        QTest::newRow("partial key forward: first of the unit") << QStringList{"010", "", "", "", ""} << next << "010/DUP//4/01";
         QTest::newRow("previous from the first") << QStringList{"01", "DUP", "1", "100", "01"} << previous << "";
         QTest::newRow("next from the last") << QStringList{"MATRIZ", "DUP", "1", "9", "01"} << next << "";
     }
@@ -161,6 +162,20 @@ private slots:
         // No row keeps the record on the screen.
         QCOMPARE(b.record().key.join(u'/'), expected.isEmpty() ? QStringLiteral("01/DUP/1/101/01") : expected);
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    // Typed empty fields count high going back; the loaded record's own blank
+    // series does not, so "&Anterior" from it gives the record before it.
+    void previousFromALoadedBlankSeries()
+    {
+        MessageRecorder messages;
+        LedgerBrowser b = receivable();
+        QVERIFY(b.load({"010", "DUP", "", "4", "01"}));
+        QVERIFY(b.step(StepDirection::Previous, b.record().key));
+        QCOMPARE(b.record().key.join(u'/'), QStringLiteral("01/DUP/1/101/02"));
+        QVERIFY(b.step(StepDirection::Next, b.record().key));
+        QVERIFY(b.step(StepDirection::Next, b.record().key));
+        QCOMPARE(b.record().key.join(u'/'), QStringLiteral("010/DUP/1/5/01"));
     }
 
     void documentSteps()
