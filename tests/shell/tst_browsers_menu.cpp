@@ -218,6 +218,36 @@ private slots:
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->isEnabled());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblNomeEmpresa"))->text().isEmpty());
     }
+
+    // F2 on the key fields opens their pickers: the company's units, the numbers
+    // of the typed unit, type and series.
+    void f2OnTheKeyFields()
+    {
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        main.activate();
+        messages.clear();   // the demo user's notifications
+        main.menuAction(QStringLiteral("mnuConRecRed"))->trigger();
+        QWidget* w = main.mdiArea()->activeSubWindow()->widget();
+        const QStringList key = demoKey(QStringLiteral("SELECT CodigoUnidade, CodigoDocumento, Serie FROM DOCUMENTOR "
+                                                       "WHERE CodigoEmp = '01' ORDER BY 1, 2, 3"));
+        QVERIFY(!key.isEmpty());
+        auto* unit = w->findChild<QLineEdit*>(QStringLiteral("txtUnidade"));
+        unit->setText(key[0]);
+        w->findChild<QLineEdit*>(QStringLiteral("txtDocumento"))->setText(key[1]);
+        w->findChild<QLineEdit*>(QStringLiteral("txtSérie"))->setText(key[2]);
+        ModalCloser closer;
+        for (const char* name : {"txtUnidade", "txtNúmero"}) {
+            QWidget* field = w->findChild<QWidget*>(QString::fromUtf8(name));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F2);
+        }
+        QCOMPARE(closer.shown.size(), 2);
+        for (const auto& [name, rows] : closer.shown)
+            QVERIFY2(rows > 0, qPrintable(name));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
 };
 
 QTEST_MAIN(TestBrowsersMenu)
