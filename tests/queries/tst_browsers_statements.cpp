@@ -4,6 +4,9 @@
 // viewers' statements taken from the loaded record.
 #include "pickers/frmConsRecInfoF.h"
 #include "pickers/frmConsRegNf.h"
+#include "pickers/ResultViewer.h"
+#include "pickers/ViewerRegistration.h"
+#include "queries/browsers/BrowserWindows.h"
 #include "queries/browsers/LedgerBrowsers.h"
 #include "support/ExpectedFile.h"
 #include "support/MessageRecorder.h"
@@ -11,7 +14,10 @@
 #include "db/Database.h"
 #include "queries/tst_browsers_fixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 using namespace fin;
@@ -325,23 +331,50 @@ private slots:
     void viewersTakeTheLoadedKey()
     {
         MessageRecorder messages;
-        LedgerBrowser b = receivable();
-        QVERIFY(b.load({"01", "DUP", "1", "100", "01"}));
-        const QString edi = b.ediStatement();
-        // The user types another number without loading it: nothing the viewers get changes.
-        QStringList typed{"01", "DUP", "1", "555", "03"};
-        Q_UNUSED(typed);
-        QCOMPARE(b.ediStatement(), edi);
-        QVERIFY(edi.contains(QStringLiteral("'100     '")));
-        Recordset rs = session().db().query(edi);
+        RegisterViewers();
+        frmConRecRed view;
+        view.show();
+        view.setScreenKey({"01", "DUP", "1", "100", "01"});
+        QVERIFY(view.loadTyped());
+        // The user types another document without loading it.
+        view.findChild<QLineEdit*>(QStringLiteral("txtNúmero"))->setText(QStringLiteral("101"));
+        QStringList seen;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&seen] {
+            auto* v = qobject_cast<ResultViewer*>(QApplication::activeModalWidget());
+            if (!v)
+                return;
+            seen << v->objectName() + u':' + v->loadedSql() + v->hiddenValue(QStringLiteral("xDocumentoOrigem"))
+                        + v->hiddenValue(QStringLiteral("xNúmero"));
+            v->close();
+        });
+        poll.start();
+        view.openEdi();
+        QVERIFY(view.openOrigin());
+        view.openLog();
+        view.openFiscalInfo();
+        QCOMPARE(seen.size(), 4);
+        QVERIFY2(seen[0].startsWith(u"frmConsRegEDI:") && seen[0].contains(QStringLiteral("'100     '")), qPrintable(seen[0]));
+        QVERIFY2(seen[1].startsWith(u"frmConsRegNf:") && seen[1].endsWith(QStringLiteral("00000042")), qPrintable(seen[1]));
+        QVERIFY2(seen[2].startsWith(u"frmGridLog:") && seen[2].contains(QStringLiteral("'100     '")), qPrintable(seen[2]));
+        QVERIFY2(seen[3].startsWith(u"frmConsRecInfoF:") && seen[3].endsWith(QStringLiteral("100")), qPrintable(seen[3]));
+        for (const QString& s : seen)
+            QVERIFY2(!s.contains(QStringLiteral("101")), qPrintable(s));
+        QVERIFY(messages.texts().isEmpty());
+
+        // The EDI rows: newest first, a remittance without a credit date.
+        Recordset rs = session().db().query(view.ledger().ediStatement());
         QVERIFY(rs.next());
-        QCOMPARE(rs.text(QStringLiteral("Ocorrencia")).trimmed(), QStringLiteral("02"));   // newest first
+        QCOMPARE(rs.text(QStringLiteral("Ocorrencia")).trimmed(), QStringLiteral("02"));
         QVERIFY(rs.next());
-        QVERIFY(rs.isNull(QStringLiteral("DataCredito")));   // a remittance has no credit date
+        QVERIFY(rs.isNull(QStringLiteral("DataCredito")));
         QVERIFY(!rs.next());
-        Recordset log = session().db().query(b.logStatement());
-        QVERIFY(log.next());
-        QCOMPARE(log.text(QStringLiteral("Operacao")), QStringLiteral("Alteração de vencimento"));
+        // A manual document opens no origin, without a message.
+        view.setScreenKey({"010", "DUP", "1", "5", "01"});
+        QVERIFY(view.loadTyped());
+        QVERIFY(!view.openOrigin());
+        QVERIFY(messages.texts().isEmpty());
     }
 
     // Quotes, backslashes, comment markers and semicolons typed into every key

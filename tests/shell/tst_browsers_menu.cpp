@@ -209,9 +209,12 @@ private slots:
             QVERIFY2(viewers[i].endsWith(u'*') ? name.startsWith(viewers[i].chopped(1)) : name == viewers[i], qPrintable(name));
             QVERIFY2(rows != 0, qPrintable(name + QStringLiteral(" listed no row")));
         }
-        w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->click();
-        QVERIFY(!PrintJob::lastRecording().isEmpty());
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+        w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->click();   // the orientation question is answered Yes
+        QVERIFY(!PrintJob::lastRecording().isEmpty());
+        QVERIFY(PrintJob::lastRecording().first().value(1).contains(form == u"frmConRecDrp" ? QStringLiteral("DOCUMENTO DETALHADO")
+                                                                                           : QStringLiteral("COMPROMISSO DETALHADO")));
+        messages.clear();
 
         // "&Limpar" drops the record: its buttons wait again.
         w->findChild<QPushButton*>(QStringLiteral("cmdLimpar"))->click();
