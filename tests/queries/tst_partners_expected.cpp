@@ -3,6 +3,7 @@
 // colours and totals, the printed pages and both export files, on the
 // partners ledger with the clock fixed.
 #include "queries/partners/ConEmpPos.h"
+#include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
 
 #include "db/Clock.h"
@@ -98,6 +99,43 @@ const QList<ScreenCase>& byDueCases()
     return cases;
 }
 
+// The opening statement and the movement statement of a run, for every server kind.
+ScreenCaseSuite movementSuite()
+{
+    ScreenCaseSuite suite = suiteOf<ConEmpPosHScreen>(QStringLiteral("partners-movement"), QStringLiteral("frmConEmpPosH"),
+                                                      {QStringLiteral("Moeda")});
+    suite.statement = [](QueryScreen& screen, const QString& kind) {
+        auto& s = static_cast<ConEmpPosHScreen&>(screen);
+        const QueryContext c = s.contextFor(s.params(), Dialect(kind), clockNow());
+        return s.openingStatement(c) + QStringLiteral("\n\n") + s.statementFor(c);
+    };
+    return suite;
+}
+
+const QList<ScreenCase>& movementCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("default"), {}},
+        {QStringLiteral("period-with-openings"),
+         [](ScreenParams& p) {
+             p.setText("txtInicial", day(-9));
+             p.setText("txtFinal", day(0));
+         }},
+        {QStringLiteral("partners-on-both-ledgers"), [](ScreenParams& p) { p.setOption("OptTipoConta", 1); }},
+        {QStringLiteral("both-ledgers-in-period"),
+         [](ScreenParams& p) {
+             p.setOption("OptTipoConta", 0);
+             p.setText("txtInicial", day(-20));
+         }},
+        {QStringLiteral("company-02-usd"),
+         [](ScreenParams& p) {
+             p.setText("txtEmpresaInicial", "2");
+             p.setText("txtMoeda", "USD");
+         }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestPartnersExpected : public QObject {
@@ -134,6 +172,9 @@ private slots:
                                      {ConEmpPosScreen::HiddenUnit, ConEmpPosScreen::HiddenCurrency}),
             byDueCases());
     }
+
+    void movement_data() { addScreenCaseRows(movementCases()); }
+    void movement() { run(movementSuite(), movementCases()); }
 };
 
 QTEST_MAIN(TestPartnersExpected)

@@ -45,6 +45,9 @@ private slots:
         const QString yearAgo = DemoDatabase::today().addYears(-1).toString(QStringLiteral("dd/MM/yyyy"));
         QTest::newRow("8.1.1.2") << "mnuConEmpPos" << "frmConEmpPos" << "Posição Geral de Empresas por Vencimento - "
                                  << QStringList{};
+        QTest::newRow("8.1.1.6") << "mnuConEmpPosH" << "frmConEmpPosH"
+                                 << "Movimento no Contas a Pagar e Receber no Período por Empresa - "
+                                 << QStringList{"txtInicial=" + yearAgo, "txtCódigoEmpresaFinal=00010"};
         QTest::newRow("8.1.1.8") << "mnuConLogTit" << "frmConLogTit" << "Consulta Log de Titulos - " << QStringList{};
     }
 

@@ -2,6 +2,7 @@
 
 #include "queries/FrameView.h"
 #include "queries/partners/ConEmpPos.h"
+#include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
 #include "services/WindowOpeners.h"
 
@@ -24,6 +25,8 @@ void registerPartnerWindows()
 {
     menuWindow(QStringLiteral("frmConEmpPos"),   // 8.1.1.2
                [] { return new QueryScreenView(std::make_unique<ConEmpPosScreen>()); });
+    menuWindow(QStringLiteral("frmConEmpPosH"),   // 8.1.1.6
+               [] { return new QueryScreenView(std::make_unique<ConEmpPosHScreen>()); });
     menuWindow(QStringLiteral("frmConLogTit"),   // 8.1.1.8
                [] { return new QueryScreenView(std::make_unique<ConLogTitScreen>()); });
 }
