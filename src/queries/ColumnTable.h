@@ -88,6 +88,8 @@ struct ScreenColumn {
 struct SubtotalLevel {
     QString field;
     QString caption;          // "Total da Unidade "
+    // False: the level breaks the ones inside it without a total row of its own.
+    bool totalled = true;
 };
 
 struct ColumnTable {

@@ -289,7 +289,7 @@ bool QueryScreen::query()
             if (m_subtotals) {
                 QList<BreakLevel> levels;
                 for (const SubtotalLevel& l : m_table.levels)
-                    levels << BreakLevel{l.caption, true};
+                    levels << BreakLevel{l.caption, l.totalled};
                 const QList<int> amountColumns = m_reader->amountColumns();
                 breaks.emplace(levels, int(amountColumns.size()), [this, amountColumns](const BreakEvent& e) {
                     if (e.kind != BreakEvent::Kind::Close || !e.totalled)
