@@ -2,6 +2,7 @@
 // setups per window, the statement of every server kind, the grid with its
 // colours and totals, the printed pages and both export files, on the
 // partners ledger with the clock fixed.
+#include "queries/partners/ConEmpPoD.h"
 #include "queries/partners/ConEmpPos.h"
 #include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
@@ -136,6 +137,41 @@ const QList<ScreenCase>& movementCases()
     return cases;
 }
 
+const QList<ScreenCase>& detailCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("no-level-chosen"), {}},
+        {QStringLiteral("category-totalled-then-partner"),
+         [](ScreenParams& p) {
+             p.setText("Combo1", "Categoria");
+             p.setChecked("chkTotal", 0, true);
+             p.setText("Combo2", "Empresa");
+         }},
+        {QStringLiteral("issue-or-arrival-open-and-settled"),
+         [](ScreenParams& p) {
+             p.setText("Combo1", "Empresa");
+             p.setChecked("chkTotal", 0, true);
+             p.setOption("optData", 5);
+             p.setText("txtInicial", day(-20));
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("expenses-only-planned"),
+         [](ScreenParams& p) {
+             p.setChecked("chkReceber", false);
+             p.setText("Combo1", "Documento");
+             p.setText("Combo2", "Aplicação");
+             p.setChecked("chkTotal", 1, true);
+             p.setOption("optData", 3);
+         }},
+        {QStringLiteral("repeated-level"),
+         [](ScreenParams& p) {
+             p.setText("Combo1", "Aplicação");
+             p.setText("Combo3", "Aplicação");
+         }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestPartnersExpected : public QObject {
@@ -171,6 +207,14 @@ private slots:
         run(suiteOf<ConEmpPosScreen>(QStringLiteral("partners-bydue"), QStringLiteral("frmConEmpPos"),
                                      {ConEmpPosScreen::HiddenUnit, ConEmpPosScreen::HiddenCurrency}),
             byDueCases());
+    }
+
+    void detail_data() { addScreenCaseRows(detailCases()); }
+    void detail()
+    {
+        run(suiteOf<ConEmpPoDScreen>(QStringLiteral("partners-detail"), QStringLiteral("frmConEmpPoD"),
+                                     {QStringLiteral("Moeda"), QStringLiteral("Unidade")}),
+            detailCases());
     }
 
     void movement_data() { addScreenCaseRows(movementCases()); }

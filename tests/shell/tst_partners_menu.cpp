@@ -13,6 +13,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,6 +49,8 @@ private slots:
         QTest::newRow("8.1.1.6") << "mnuConEmpPosH" << "frmConEmpPosH"
                                  << "Movimento no Contas a Pagar e Receber no Período por Empresa - "
                                  << QStringList{"txtInicial=" + yearAgo, "txtCódigoEmpresaFinal=00010"};
+        QTest::newRow("8.1.1.11") << "mnuConEmpPoD" << "frmConEmpPoD" << "Posição Detalhado Contas a Pagar e Receber - "
+                                  << QStringList{"Combo1=Categoria", "Combo2=Empresa"};
         QTest::newRow("8.1.1.8") << "mnuConLogTit" << "frmConLogTit" << "Consulta Log de Titulos - " << QStringList{};
     }
 
@@ -76,6 +79,10 @@ private slots:
         QVERIFY(w->windowTitle().startsWith(title));
         for (const QString& pair : fields) {
             const qsizetype eq = pair.indexOf(u'=');
+            if (auto* list = w->findChild<QComboBox*>(pair.left(eq))) {
+                list->setCurrentText(pair.mid(eq + 1));
+                continue;
+            }
             auto* edit = w->findChild<QLineEdit*>(pair.left(eq));
             QVERIFY2(edit, qPrintable(pair));
             edit->setText(pair.mid(eq + 1));
