@@ -2,6 +2,7 @@
 // setups per window, the statement of every server kind, the grid with its
 // colours and totals, the printed pages and both export files, on the
 // partners ledger with the clock fixed.
+#include "queries/partners/ConEmpAdt.h"
 #include "queries/partners/ConEmpPoD.h"
 #include "queries/partners/ConEmpPos.h"
 #include "queries/partners/ConEmpPosH.h"
@@ -172,6 +173,39 @@ const QList<ScreenCase>& detailCases()
     return cases;
 }
 
+// The accounts, openings and statement of a run, for every server kind.
+ScreenCaseSuite advanceSuite()
+{
+    ScreenCaseSuite suite = suiteOf<ConEmpAdtScreen>(QStringLiteral("partners-advance"), QStringLiteral("frmConEmpAdt"));
+    suite.statement = [](QueryScreen& screen, const QString& kind) {
+        auto& s = static_cast<ConEmpAdtScreen&>(screen);
+        const QueryContext c = s.contextFor(s.params(), Dialect(kind), clockNow());
+        return s.accountsStatement(c) + QStringLiteral("\n\n") + s.openingStatement(c) + QStringLiteral("\n\n")
+            + s.statementFor(c);
+    };
+    return suite;
+}
+
+const QList<ScreenCase>& advanceCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("default"), {}},
+        {QStringLiteral("period-active-and-inactive"),
+         [](ScreenParams& p) {
+             p.setText("txtDataInicial", day(-9));
+             p.setText("txtDataFinal", day(0));
+             p.setChecked("OptAtributo", 1, true);
+         }},
+        {QStringLiteral("overdue-only-no-balances"),
+         [](ScreenParams& p) {
+             for (int i : {0, 2, 3, 4})
+                 p.setChecked("chkTipoSit", i, false);
+         }},
+        {QStringLiteral("no-status"), [](ScreenParams& p) { p.setChecked("OptAtributo", 0, false); }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestPartnersExpected : public QObject {
@@ -216,6 +250,9 @@ private slots:
                                      {QStringLiteral("Moeda"), QStringLiteral("Unidade")}),
             detailCases());
     }
+
+    void advance_data() { addScreenCaseRows(advanceCases()); }
+    void advance() { run(advanceSuite(), advanceCases()); }
 
     void movement_data() { addScreenCaseRows(movementCases()); }
     void movement() { run(movementSuite(), movementCases()); }

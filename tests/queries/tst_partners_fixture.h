@@ -4,6 +4,10 @@
 //   PERMISSAO: ADMIN on companies 01 and 02
 //   DOCUMENTO: DUP, NF, CTE of sign 1 / 2; PREV a forecast type ('6')
 //   PREV 1 1006 (C 00001, a forecast document): open, due in 2 days, 40
+//   NF 1 2004 (F 00001): open, due a week ago, 400
+//   advance accounts of company 01 in bank 001 agency ADTO (CONTAPADRAO 'AD'):
+//     F00001 active: credit 1000 30 days ago, debit 200 5 days ago, credit 50 2 days ago
+//     C00001 inactive: credit 300 10 days ago
 //   LOGTITULO of company 01: two changes of DUP 1 1001/01 in the same minute
 //   (sequence 2 stored before 1), a change of NF 1 2001 by CONSULTA, a document
 //   deletion stored padded and one stored bare; one entry of company 02
@@ -31,6 +35,29 @@ inline void fillPartnersLedger(const TempDatabase& db)
     db.insert("PARCELAR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "PREV"}, {"Serie", "1"},
                            {"Numero", "1006"}, {"Parcela", "01"}, {"Emissao", t.addDays(-2)}, {"Vencimento", t.addDays(2)},
                            {"Valor", 40.0}});
+
+    db.insert("DOCUMENTOP", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"TipoEmpresa", "F"},
+                             {"CodigoEmpresa", "00001"}, {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "2004"},
+                             {"Status", "A "}, {"Emissao", t.addDays(-12)}, {"Chegada", t.addDays(-11)},
+                             {"Moeda", "REAL"}, {"Historico", "COMPRA 2004"}});
+    db.insert("PARCELAP", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"TipoEmpresa", "F"}, {"CodigoEmpresa", "00001"},
+                           {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "2004"}, {"Parcela", "01"},
+                           {"Emissao", t.addDays(-12)}, {"Vencimento", t.addDays(-7)}, {"Valor", 400.0}});
+    db.insert("BANCO", {{"CodigoEmp", "01"}, {"Codigo", "001"}, {"Nome", "BANCO UM"}, {"Moeda", "REAL"}});
+    db.insert("CONTAPADRAO", {{"CodigoEmp", "01"}, {"Tipo", "AD"}, {"CodigoBanco", "001"}, {"CodigoAgencia", "ADTO"}});
+    for (const auto& [account, inactive] : {std::pair{"F00001", "0"}, std::pair{"C00001", "1"}})
+        db.insert("CONTA", {{"CodigoEmp", "01"}, {"CodigoBanco", "001"}, {"CodigoAgencia", "ADTO"}, {"Codigo", account},
+                            {"Descricao", QString("ADIANTAMENTO ") + account}, {"INATIVA", inactive}, {"INTERNA", "1"}});
+    auto move = [&](const char* account, const char* number, int day, const char* sign, double value) {
+        db.insert("MOVIMENTOBANCO", {{"CodigoEmp", "01"}, {"CodigoBanco", "001"}, {"CodigoAgencia", "ADTO"},
+                                     {"CodigoConta", account}, {"CodigoDocumento", "ADTO"}, {"Numero", number},
+                                     {"Data", t.addDays(day)}, {"Sinal", sign}, {"Valor", value}, {"CodigoUnidade", "MATRIZ"},
+                                     {"Historico", QString("MOVIMENTO ") + number}});
+    };
+    move("F00001", "1", -30, "1", 1000);
+    move("F00001", "2", -5, "2", 200);
+    move("F00001", "3", -2, "1", 50);
+    move("C00001", "4", -10, "1", 300);
 
     db.insert("SUPAEMPR", {{"AEMPR_TIPO", "C"}, {"AEMPR_CODIGO", "00003"}, {"AEMPR_NOME_ABREV", "CLIENTE TRES"}});
     db.db().execute(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_RAZAO_SOCIAL = AEMPR_NOME_ABREV || ' LTDA'"));

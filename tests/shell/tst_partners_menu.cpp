@@ -51,6 +51,8 @@ private slots:
                                  << QStringList{"txtInicial=" + yearAgo, "txtCódigoEmpresaFinal=00010"};
         QTest::newRow("8.1.1.11") << "mnuConEmpPoD" << "frmConEmpPoD" << "Posição Detalhado Contas a Pagar e Receber - "
                                   << QStringList{"Combo1=Categoria", "Combo2=Empresa"};
+        QTest::newRow("8.1.1.7") << "mnuConEmpAdt" << "frmConEmpAdt" << "Extrato de Adiantamento - "
+                                 << QStringList{"txtDataInicial=" + yearAgo};
         QTest::newRow("8.1.1.8") << "mnuConLogTit" << "frmConLogTit" << "Consulta Log de Titulos - " << QStringList{};
     }
 

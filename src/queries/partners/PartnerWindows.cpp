@@ -1,6 +1,7 @@
 #include "queries/partners/PartnerWindows.h"
 
 #include "queries/FrameView.h"
+#include "queries/partners/ConEmpAdt.h"
 #include "queries/partners/ConEmpPoD.h"
 #include "queries/partners/ConEmpPos.h"
 #include "queries/partners/ConEmpPosH.h"
@@ -30,6 +31,8 @@ void registerPartnerWindows()
                [] { return new QueryScreenView(std::make_unique<ConEmpPosHScreen>()); });
     menuWindow(QStringLiteral("frmConEmpPoD"),   // 8.1.1.11
                [] { return new QueryScreenView(std::make_unique<ConEmpPoDScreen>()); });
+    menuWindow(QStringLiteral("frmConEmpAdt"),   // 8.1.1.7
+               [] { return new QueryScreenView(std::make_unique<ConEmpAdtScreen>()); });
     menuWindow(QStringLiteral("frmConLogTit"),   // 8.1.1.8
                [] { return new QueryScreenView(std::make_unique<ConLogTitScreen>()); });
 }
