@@ -7,6 +7,7 @@
 #include "queries/partners/ConEmpPos.h"
 #include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
+#include "queries/partners/PartnerPosition.h"
 
 #include "db/Clock.h"
 #include "queries/ScreenCases.h"
@@ -206,6 +207,75 @@ const QList<ScreenCase>& advanceCases()
     return cases;
 }
 
+// The documents, totals, cancelled and advance statements of a run, the three
+// printouts on the pages file.
+ScreenCaseSuite positionSuite(bool byCnpj)
+{
+    ScreenCaseSuite suite;
+    suite.suite = byCnpj ? QStringLiteral("partners-position-cnpj") : QStringLiteral("partners-position-code");
+    suite.make = [byCnpj]() -> std::unique_ptr<QueryScreen> {
+        auto s = std::make_unique<PartnerPositionScreen>(byCnpj);
+        s->load();
+        return s;
+    };
+    suite.statement = [](QueryScreen& screen, const QString& kind) {
+        auto& s = static_cast<PartnerPositionScreen&>(screen);
+        const QueryContext c = s.contextFor(s.params(), Dialect(kind), clockNow());
+        return s.documentTotalsStatement(c) + QStringLiteral("\n\n") + s.statementFor(c) + QStringLiteral("\n\n")
+            + s.namedStatementFor(PartnerPositionScreen::Cancelled, c) + QStringLiteral("\n\n")
+            + s.namedStatementFor(PartnerPositionScreen::Advance, c);
+    };
+    suite.hiddenNames = {QStringLiteral("Moeda"), QStringLiteral("Classe")};
+    suite.exportName = byCnpj ? QStringLiteral("frmConEmpPosIII") : QStringLiteral("frmConEmpPosII");
+    return suite;
+}
+
+const QList<ScreenCase>& positionCodeCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("customer-open"), [](ScreenParams& p) { p.setText("txtCódigoEmpresaInicial", "1"); }},
+        {QStringLiteral("customer-open-and-settled-group"),
+         [](ScreenParams& p) {
+             p.setText("txtCódigoEmpresaInicial", "00001");
+             p.setChecked("chkTipoRec", 1, true);
+             p.setOption("optOpçãoEmp", 0);
+         }},
+        {QStringLiteral("both-ledgers-settled-only"),
+         [](ScreenParams& p) {
+             p.setText("txtCódigoEmpresaInicial", "2");
+             p.setChecked("chkTipoRec", 0, false);
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("supplier-with-advance"),
+         [](ScreenParams& p) {
+             p.setText("txtTipoEmpresaInicial", "F");
+             p.setText("txtCódigoEmpresaInicial", "1");
+         }},
+        {QStringLiteral("unknown-partner"), [](ScreenParams& p) { p.setText("txtCódigoEmpresaInicial", "777"); }},
+        {QStringLiteral("blank-type"), [](ScreenParams& p) { p.setText("txtTipoEmpresaInicial", " "); }},
+    };
+    return cases;
+}
+
+const QList<ScreenCase>& positionCnpjCases()
+{
+    static const QList<ScreenCase> cases{
+        {QStringLiteral("cnpj-base"),
+         [](ScreenParams& p) {
+             p.setText("txtCGC", "12345678");
+             p.setChecked("chkTipoRec", 1, true);
+         }},
+        {QStringLiteral("none-typed"), {}},
+        {QStringLiteral("both-typed"),
+         [](ScreenParams& p) {
+             p.setText("txtCGC", "12345678");
+             p.setText("txtCPF", "12345678901");
+         }},
+        {QStringLiteral("not-found"), [](ScreenParams& p) { p.setText("txtCPF", "99999999999"); }},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestPartnersExpected : public QObject {
@@ -253,6 +323,12 @@ private slots:
 
     void advance_data() { addScreenCaseRows(advanceCases()); }
     void advance() { run(advanceSuite(), advanceCases()); }
+
+    void positionByCode_data() { addScreenCaseRows(positionCodeCases()); }
+    void positionByCode() { run(positionSuite(false), positionCodeCases()); }
+
+    void positionByCnpj_data() { addScreenCaseRows(positionCnpjCases()); }
+    void positionByCnpj() { run(positionSuite(true), positionCnpjCases()); }
 
     void movement_data() { addScreenCaseRows(movementCases()); }
     void movement() { run(movementSuite(), movementCases()); }

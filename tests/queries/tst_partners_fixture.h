@@ -8,6 +8,10 @@
 //   advance accounts of company 01 in bank 001 agency ADTO (CONTAPADRAO 'AD'):
 //     F00001 active: credit 1000 30 days ago, debit 200 5 days ago, credit 50 2 days ago
 //     C00001 inactive: credit 300 10 days ago
+//   DUP 1 1001 (C 00001) more instalments: 05 open in the discount portfolio 02 of bank 001,
+//     due 3 days ago, 25; 06 settled 4 days ago into the advance account C00001, 60;
+//     07 settled 6 days ago into the internal account CAIXA, 15; 08 settled by "RECCAN", 35
+//   CNPJ: C 00001 and C 00002 share the base 12345678
 //   LOGTITULO of company 01: two changes of DUP 1 1001/01 in the same minute
 //   (sequence 2 stored before 1), a change of NF 1 2001 by CONSULTA, a document
 //   deletion stored padded and one stored bare; one entry of company 02
@@ -59,8 +63,31 @@ inline void fillPartnersLedger(const TempDatabase& db)
     move("F00001", "3", -2, "1", 50);
     move("C00001", "4", -10, "1", 300);
 
+    auto more = [&](const char* parcela, int due, double value, QVariantMap extra) {
+        QVariantMap v{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"}, {"Serie", "1"},
+                      {"Numero", "1001"}, {"Parcela", parcela}, {"Emissao", t.addDays(-20)}, {"Vencimento", t.addDays(due)},
+                      {"Valor", value}, {"BancoCobranca", "001"}, {"CodigoCarteira", "01"}};
+        v.insert(extra);
+        db.insert("PARCELAR", v);
+    };
+    more("05", -3, 25, {{"CodigoCarteira", "02"}});
+    more("06", -6, 60, {{"Recebimento", t.addDays(-4)}, {"DoctoRecebimento", "ADTO"}, {"BancoRecebimento", "001"},
+                        {"AgenciaRecebimento", "ADTO"}, {"ContaRecebimento", "C00001"}});
+    more("07", -6, 15, {{"Recebimento", t.addDays(-6)}, {"DoctoRecebimento", "DEP"}, {"BancoRecebimento", "001"},
+                        {"AgenciaRecebimento", "0001"}, {"ContaRecebimento", "CAIXA"}});
+    more("08", -2, 35, {{"Recebimento", t.addDays(-1)}, {"DoctoRecebimento", "RECCAN"}, {"NumeroRecebimento", "9"}});
+    db.insert("CARTEIRA", {{"CodigoEmp", "01"}, {"CodigoBanco", "001"}, {"Codigo", "01"}, {"DESCONTO", "N"}});
+    db.insert("CARTEIRA", {{"CodigoEmp", "01"}, {"CodigoBanco", "001"}, {"Codigo", "02"}, {"DESCONTO", "S"}});
+    db.insert("CONTA", {{"CodigoEmp", "01"}, {"CodigoBanco", "001"}, {"CodigoAgencia", "0001"}, {"Codigo", "CAIXA"},
+                        {"Descricao", "CAIXA INTERNO"}, {"INATIVA", "0"}, {"INTERNA", "1"}});
+    db.insert("CONTA", {{"CodigoEmp", "01"}, {"CodigoBanco", "237"}, {"CodigoAgencia", "0002"}, {"Codigo", "999"},
+                        {"Descricao", "CONTA MOVIMENTO"}, {"INATIVA", "0"}, {"INTERNA", "0"}});
+
     db.insert("SUPAEMPR", {{"AEMPR_TIPO", "C"}, {"AEMPR_CODIGO", "00003"}, {"AEMPR_NOME_ABREV", "CLIENTE TRES"}});
-    db.db().execute(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_RAZAO_SOCIAL = AEMPR_NOME_ABREV || ' LTDA'"));
+    db.db().execute(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_RAZAO_SOCIAL = AEMPR_NOME_ABREV || ' LTDA', "
+                                   "AEMPR_CGC = '000000000000000', AEMPR_CPF = '00000000000'"));
+    db.db().execute(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_CGC = '01234567800019' || (AEMPR_CODIGO % 10) "
+                                   "WHERE AEMPR_TIPO = 'C' AND AEMPR_CODIGO IN ('00001', '00002')"));
     db.insert("GRLAMATR", {{"AMATR_MATRICULA", "ADMIN"}, {"AMATR_NOME", "Administrador"}});
     db.insert("GRLAMATR", {{"AMATR_MATRICULA", "CONSULTA"}, {"AMATR_NOME", "Consulta"}});
     auto log = [&](const char* company, const char* type, const char* code, const char* doc, const char* number,
@@ -83,6 +110,14 @@ inline void fillPartnersLedger(const TempDatabase& db)
     log("01", "F", "00001", "NF", "2002", "  ", morning.addDays(2).addSecs(3600), 1, QStringLiteral("EXCLUSAO DE DOCUMENTO"),
         "Valor 400.00", "", "ADMIN");
     log("02", "C", "00001", "DUP", "1005", "01", morning, 1, QStringLiteral("ALTERACAO DE VALOR"), "95.00", "90.00", "ADMIN");
+    // Document totals from their instalments; NF 2001 authorised by ADMIN.
+    db.db().execute(QStringLiteral("UPDATE DOCUMENTOR SET ValorTotal = (SELECT SUM(Valor) FROM PARCELAR P WHERE "
+                                   "P.CodigoEmp = DOCUMENTOR.CodigoEmp AND P.CodigoDocumento = DOCUMENTOR.CodigoDocumento "
+                                   "AND P.Numero = DOCUMENTOR.Numero)"));
+    db.db().execute(QStringLiteral("UPDATE DOCUMENTOP SET ValorTotal = (SELECT SUM(Valor) FROM PARCELAP P WHERE "
+                                   "P.CodigoEmp = DOCUMENTOP.CodigoEmp AND P.CodigoDocumento = DOCUMENTOP.CodigoDocumento "
+                                   "AND P.Numero = DOCUMENTOP.Numero)"));
+    db.db().execute(QStringLiteral("UPDATE DOCUMENTOP SET CodigoMatricula = 'ADMIN          ' WHERE Numero = '2001    '"));
 }
 
 } // namespace fin::test

@@ -6,6 +6,7 @@
 #include "queries/partners/ConEmpPos.h"
 #include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
+#include "queries/partners/PartnerPositionView.h"
 #include "services/WindowOpeners.h"
 
 #include <memory>
@@ -27,6 +28,10 @@ void registerPartnerWindows()
 {
     menuWindow(QStringLiteral("frmConEmpPos"),   // 8.1.1.2
                [] { return new QueryScreenView(std::make_unique<ConEmpPosScreen>()); });
+    menuWindow(QStringLiteral("frmConEmpPosII"),   // 8.1.1.3
+               [] { return new PartnerPositionView(false); });
+    menuWindow(QStringLiteral("frmConEmpPosIII"),   // 8.1.1.4
+               [] { return new PartnerPositionView(true); });
     menuWindow(QStringLiteral("frmConEmpPosH"),   // 8.1.1.6
                [] { return new QueryScreenView(std::make_unique<ConEmpPosHScreen>()); });
     menuWindow(QStringLiteral("frmConEmpPoD"),   // 8.1.1.11

@@ -1,0 +1,73 @@
+#include "queries/partners/PartnerPositionView.h"
+
+#include "services/WindowOpeners.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace fin {
+
+namespace {
+
+QLabel* captionBeside(QWidget* window, const QString& text)
+{
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->text() == text && l->objectName().isEmpty())
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
+    : QueryScreenView(std::make_unique<PartnerPositionScreen>(byCnpj), parent)
+{
+    // The window prints and shows; it exports nothing.
+    if (auto* exportButton = findChild<QPushButton*>(QStringLiteral("cmdGeraArq")))
+        exportButton->hide();
+    connect(addButton(QStringLiteral("cmdImprimirAdt"), QStringLiteral("Imprimir &Adt."), {}), &QPushButton::clicked, this,
+            [this] { position().printOut(PartnerPositionScreen::Printout::Advance); });
+    connect(addButton(QStringLiteral("cmdImprimirCanc"), QStringLiteral("Imprimir Ca&nc."), {}), &QPushButton::clicked, this,
+            [this] { position().printOut(PartnerPositionScreen::Printout::Cancelled); });
+    connect(addButton(QStringLiteral("cmdDadosCadastrais"), QStringLiteral("&Dados Cadastrais"), {}), &QPushButton::clicked,
+            this, [this] {
+                readFields();
+                const ScreenParams& p = position().params();
+                QString code = p.code(QStringLiteral("txtCódigoEmpresaInicial"));
+                if (position().byCnpj() || code.isEmpty())
+                    code = position().partnerCode();
+                OpenWindow(QStringLiteral("frmConsEmpDetalhe"),
+                           {{QStringLiteral("TipoEmpresa"), p.code(QStringLiteral("txtTipoEmpresaInicial"))},
+                            {QStringLiteral("CodigoEmpresa"), code.rightJustified(5, u'0')}});
+            });
+    auto* caption = new QLabel(QStringLiteral("Razão Social"), this);
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("LBLEmpresa"));
+    const int row = panelLayout()->rowCount();
+    panelLayout()->addWidget(caption, row, 0);
+    panelLayout()->addWidget(m_name, row, 1, 1, 3);
+    m_balance = captionBeside(this, QStringLiteral("Saldo Receber/Pagar"));
+    m_withAdvance = captionBeside(this, QStringLiteral("Saldo com Adto."));
+    refreshLabels();
+}
+
+PartnerPositionScreen& PartnerPositionView::position() const
+{
+    return static_cast<PartnerPositionScreen&>(logic());
+}
+
+void PartnerPositionView::refreshLabels()
+{
+    QueryScreenView::refreshLabels();
+    if (!m_name)
+        return;
+    const bool run = position().hasRun();
+    m_name->setText(run ? position().partnerName() : QString());
+    if (m_balance)
+        m_balance->setText(position().balanceCaption());
+    if (m_withAdvance)
+        m_withAdvance->setText(position().balanceWithAdvanceCaption());
+}
+
+} // namespace fin

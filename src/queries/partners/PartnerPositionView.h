@@ -1,0 +1,26 @@
+#pragma once
+// The view of the partner position windows: the frame's query view with the
+// printouts of the advance and cancelled grids, the partner's registration
+// sheet, the partner's name and the balance captions that follow the sign.
+#include "queries/FrameView.h"
+#include "queries/partners/PartnerPosition.h"
+
+class QLabel;
+
+namespace fin {
+
+class PartnerPositionView : public QueryScreenView {
+public:
+    explicit PartnerPositionView(bool byCnpj, QWidget* parent = nullptr);
+    PartnerPositionScreen& position() const;
+
+protected:
+    void refreshLabels() override;
+
+private:
+    QLabel* m_name = nullptr;
+    QLabel* m_balance = nullptr;
+    QLabel* m_withAdvance = nullptr;
+};
+
+} // namespace fin
