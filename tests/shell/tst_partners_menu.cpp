@@ -46,6 +46,10 @@ private slots:
         const QString yearAgo = DemoDatabase::today().addYears(-1).toString(QStringLiteral("dd/MM/yyyy"));
         QTest::newRow("8.1.1.2") << "mnuConEmpPos" << "frmConEmpPos" << "Posição Geral de Empresas por Vencimento - "
                                  << QStringList{};
+        QTest::newRow("8.1.1.3") << "mnuConEmpPosII" << "frmConEmpPosII" << "Posição Geral de Empresas por Código - "
+                                 << QStringList{"txtCódigoEmpresaInicial=1"};
+        QTest::newRow("8.1.1.4") << "mnuConEmpPosIII" << "frmConEmpPosIII" << "Posição Geral de Empresas por CNPJ/CPF - "
+                                 << QStringList{"txtCGC=12345678"};
         QTest::newRow("8.1.1.6") << "mnuConEmpPosH" << "frmConEmpPosH"
                                  << "Movimento no Contas a Pagar e Receber no Período por Empresa - "
                                  << QStringList{"txtInicial=" + yearAgo, "txtCódigoEmpresaFinal=00010"};
@@ -101,6 +105,17 @@ private slots:
         QVERIFY(PagesText(PrintJob::lastRecording()).count(u'\n') > 10);
         const QByteArray exported = GridExportBytes(*model, QStringLiteral("consulta.csv"), {});
         QVERIFY(exported.count('\n') >= model->dataRowCount());
+        // The partner positions print their advance and cancelled grids too, and export nothing.
+        if (auto* position = qobject_cast<QueryScreenView*>(w); position && form.startsWith(u"frmConEmpPosI")) {
+            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdGeraArq"))->isVisible());
+            for (const char* button : {"cmdImprimirAdt", "cmdImprimirCanc"}) {
+                PrintJob::setRecorderMode(true);
+                w->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+                PrintJob::setRecorderMode(false);
+                QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+                QVERIFY(PagesText(PrintJob::lastRecording()).contains(QStringLiteral("POSIÇÃO GERAL POR")));
+            }
+        }
     }
 };
 
