@@ -35,11 +35,6 @@ const QString Closing = QStringLiteral("SALDO FINAL ");
 const QString QueryClosing = QStringLiteral("SALDO FINAL DA CONSULTA ");
 } // namespace label
 
-QDate dayOf(const std::optional<double>& serial, const QDate& otherwise)
-{
-    return serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : otherwise;
-}
-
 } // namespace
 
 ScreenDefinition ConEmpAdtDefinition()
@@ -54,12 +49,7 @@ ScreenDefinition ConEmpAdtDefinition()
     d.currency = CurrencyParam{};
     d.currency->hint = QStringLiteral("Informe o código da moeda para consulta, F2 para Consultar Moedas.");
     d.currency->printLabel.clear();
-    RangePair company = ranges::groupCompany(QStringLiteral("Empresa inicial deverá ser menor ou igual a Empresa Final"));
-    company.lowerDefault = QStringLiteral("00");
-    company.upperDefault = QStringLiteral("99");
-    company.zeroFill = true;
-    company.lowerHint = QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta Empresas");
-    company.upperHint = QStringLiteral("Informe o código da empresa Final. F2 - Consulta Empresas");
+    RangePair company = GroupCompanies(QStringLiteral("Empresa inicial deverá ser menor ou igual a Empresa Final"));
     RangePair type = ranges::partnerType(QStringLiteral("T"),
                                          QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
     type.caption = QStringLiteral("Tipo");
@@ -259,7 +249,7 @@ void ConEmpAdtScreen::beforeRows(const QueryContext& c, RowFill& fill)
         if (at == index.cend())
             continue;
         const std::optional<double> v =
-            fill.convertAt(roundCents(rs.number(value)), rs.text(currency).trimmed(), dayOf(rs.daySerial(date), m_today));
+            fill.convertAt(roundCents(rs.number(value)), rs.text(currency).trimmed(), DayOf(rs, date, m_today));
         if (v)
             m_accounts[*at].opening += rs.text(sign).trimmed() == u"2" ? -*v : *v;
     }
@@ -345,7 +335,7 @@ void ConEmpAdtScreen::beforeRow(const Recordset& rs, RowFill& fill)
         if (next < m_accounts.size())
             openAccount(fill, next);
     }
-    const QDate day = dayOf(rs.daySerial(m_date), m_today);
+    const QDate day = DayOf(rs, m_date, m_today);
     m_amount = fill.convertAt(roundCents(rs.number(m_value)), rs.text(m_currency).trimmed(), day);
     const QString kind = rs.text(m_kind).trimmed();
     const bool due = day < m_today;

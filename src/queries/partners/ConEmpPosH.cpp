@@ -56,12 +56,7 @@ ScreenDefinition ConEmpPosHDefinition()
     d.gridHintUnsorted = d.gridHint;
     d.currency = CurrencyParam{};
     d.currency->printLabel.clear();
-    RangePair company = ranges::groupCompany(QStringLiteral("Empresa inicial deverá ser menor ou igual a Empresa Final"));
-    company.lowerDefault = QStringLiteral("00");
-    company.upperDefault = QStringLiteral("99");
-    company.zeroFill = true;
-    company.lowerHint = QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta Empresas");
-    company.upperHint = QStringLiteral("Informe o código da empresa Final. F2 - Consulta Empresas");
+    RangePair company = GroupCompanies(QStringLiteral("Empresa inicial deverá ser menor ou igual a Empresa Final"));
     RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
     RangePair type = ranges::partnerType(QStringLiteral("T"),
                                          QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
@@ -240,8 +235,7 @@ void ConEmpPosHScreen::beforeRows(const QueryContext& c, RowFill& fill)
         const int currency = RowFill::field(rs, QStringLiteral("Moeda"));
         const int value = RowFill::field(rs, QStringLiteral("RESULTADO"));
         while (rs.next()) {
-            const std::optional<double> serial = rs.daySerial(date);
-            const QDate day = serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : c.serverDate();
+            const QDate day = DayOf(rs, date, c.serverDate());
             if (const std::optional<double> v = fill.convertAt(rs.number(value), rs.text(currency).trimmed(), day))
                 m_openings[rs.text(type) + rs.text(code)] += *v;
         }
@@ -274,8 +268,7 @@ void ConEmpPosHScreen::beforeRow(const Recordset& rs, RowFill& fill)
 {
     const QString type = rs.text(m_type), code = rs.text(m_code);
     const QString key = type + code;
-    const std::optional<double> serial = rs.daySerial(m_date);
-    const QDate day = serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : fill.serverDate();
+    const QDate day = DayOf(rs, m_date, fill.serverDate());
     m_amount = fill.convertAt(roundCents(rs.number(m_value)), rs.text(m_currency).trimmed(), day);
     m_receivable = rs.text(m_kind) == u"1";
     if (!m_breaks->isOpen(0) || m_breaks->key(0) != key)

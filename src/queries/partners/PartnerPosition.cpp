@@ -438,8 +438,7 @@ void PartnerPositionScreen::readRow(const Recordset& rs, RowFill& fill)
 {
     const bool pay = rs.text(m_side) == u"P";
     const QString kind = rs.text(m_class).trimmed();
-    const std::optional<double> serial = rs.daySerial(m_convDate);
-    const QDate day = serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : fill.serverDate();
+    const QDate day = DayOf(rs, m_convDate, fill.serverDate());
     const std::optional<double> net = fill.convertAt(roundCents(rs.number(m_net)), rs.text(m_currency).trimmed(), day);
     const int base = pay ? PayOverdue : RecOverdue;
     const bool open = kind == u"A" || kind == u"D" || kind == u"U";
@@ -467,8 +466,7 @@ void PartnerPositionScreen::afterRows(const QueryContext& c, RowFill& fill)
     const int date = RowFill::field(rs, QStringLiteral("Data"));
     double advance = 0;
     while (rs.next()) {
-        const std::optional<double> serial = rs.daySerial(date);
-        const QDate day = serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : fill.serverDate();
+        const QDate day = DayOf(rs, date, fill.serverDate());
         advance += fill.convertAt(roundCents(rs.number(value)), rs.text(currency).trimmed(), day).value_or(0.0);
     }
     fill.add(AdvanceBalance, advance);
@@ -503,12 +501,8 @@ bool PartnerPositionScreen::drillDown(int row)
     const QString code = m_byCnpj ? m.cellText(row, 3) : m.hiddenValue(row, QStringLiteral("CodigoEmpresa")).toString();
     const InstalmentKey key{m.cellText(row, 0), m.cellText(row, 1), type, code, m.cellText(row, 2 + shift),
                             m.cellText(row, 3 + shift), m.cellText(row, 4 + shift), m.cellText(row, 5 + shift)};
-    const QString O = side.observationTable;
     return DrillDown(window(), QStringLiteral("frmConsHist"), QStringLiteral("Consulte a Observação da Parcela"),
-                     QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O
-                         + QStringLiteral(" WHERE ")
-                         + InstalmentKeyCondition(side, O, session().dialect(), key, KeyScope::Instalment, {O})
-                         + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Linha"));
+                     ObservationSql(side, key, session().dialect()));
 }
 
 // ---- the three printouts ---------------------------------------------------------------
