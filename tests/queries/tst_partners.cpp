@@ -7,6 +7,7 @@
 #include "queries/partners/ConEmpPosH.h"
 #include "queries/partners/ConLogTit.h"
 #include "queries/partners/PartnerPosition.h"
+#include "queries/partners/PartnerPositionView.h"
 
 #include "db/Clock.h"
 #include "db/Database.h"
@@ -254,6 +255,25 @@ private slots:
         // NF 2002 (status "T "): the partner's only cancelled record, negated.
         QVERIFY(QRegularExpression(QStringLiteral("TOTAL CANCELADOS +-400,00")).match(cancelled).hasMatch());
         QCOMPARE(messages.count(), 0);
+    }
+
+    void secondLookupsOfTheCnpjWindow()
+    {
+        PartnerPositionView byCnpj(true);
+        PartnerPositionView byCode(false);
+        QVERIFY(!byCode.secondLookup(QStringLiteral("TXTCGC")));
+        QVERIFY(!byCnpj.secondLookup(QStringLiteral("TXTMOEDA")));
+        const std::optional<SecondLookup> cnpj = byCnpj.secondLookup(QStringLiteral("TXTCGC"));
+        QVERIFY(cnpj && cnpj->code);
+        const std::optional<CodeLookup> list = cnpj->code(LookupRequest{});
+        QCOMPARE(list->caption, QStringLiteral("Selecione uma Empresa atraves do CNPJ"));
+        QVERIFY(list->sql.contains(QStringLiteral("AEMPR_TIPO = 'C' AND AEMPR_CGC <> '000000000000000'")));
+        // The list runs, by legal name, and gives the CNPJ without its leading zero.
+        Recordset rs = session().db().query(list->sql);
+        QVERIFY(rs.next());
+        QCOMPARE(rs.text(0).trimmed(), QStringLiteral("12345678000192"));   // CLIENTE DOIS
+        const std::optional<CodeLookup> cpf = byCnpj.secondLookup(QStringLiteral("TXTCPF"))->code(LookupRequest{});
+        QCOMPARE(cpf->caption, QStringLiteral("Selecione uma Empresa atraves do CPF"));
     }
 
     void oneprintoutAtATime()

@@ -1,5 +1,6 @@
 #include "queries/partners/PartnerPositionView.h"
 
+#include "services/SessionParams.h"
 #include "services/WindowOpeners.h"
 
 #include <QGridLayout>
@@ -55,6 +56,30 @@ PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
 PartnerPositionScreen& PartnerPositionView::position() const
 {
     return static_cast<PartnerPositionScreen&>(logic());
+}
+
+std::optional<SecondLookup> PartnerPositionView::secondLookup(const QString& fieldKey) const
+{
+    if (!position().byCnpj())
+        return std::nullopt;
+    const bool cnpj = fieldKey == u"TXTCGC";
+    if (!cnpj && fieldKey != u"TXTCPF")
+        return std::nullopt;
+    SecondLookup lookup;
+    lookup.kind = LookupKind::CodeName;
+    lookup.code = [this, cnpj](const LookupRequest&) -> std::optional<CodeLookup> {
+        const ScreenParams values = fieldValues();
+        const QString type = session().dialect().sqlText(values.code(QStringLiteral("txtTipoEmpresaInicial")));
+        if (cnpj)
+            return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CNPJ"),
+                              QStringLiteral("SELECT ") + session().dialect().substring(QStringLiteral("AEMPR_CGC"), 2, 14)
+                                  + QStringLiteral(" AS Codigo, AEMPR_RAZAO_SOCIAL AS Nome FROM SUPAEMPR WHERE AEMPR_TIPO = ")
+                                  + type + QStringLiteral(" AND AEMPR_CGC <> '000000000000000' ORDER BY AEMPR_RAZAO_SOCIAL")};
+        return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CPF"),
+                          QStringLiteral("SELECT AEMPR_CPF AS Codigo, AEMPR_RAZAO_SOCIAL AS Nome FROM SUPAEMPR WHERE AEMPR_TIPO = ")
+                              + type + QStringLiteral(" AND AEMPR_CPF <> '00000000000' ORDER BY AEMPR_RAZAO_SOCIAL")};
+    };
+    return lookup;
 }
 
 void PartnerPositionView::refreshLabels()

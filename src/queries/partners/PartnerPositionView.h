@@ -13,6 +13,8 @@ class PartnerPositionView : public QueryScreenView {
 public:
     explicit PartnerPositionView(bool byCnpj, QWidget* parent = nullptr);
     PartnerPositionScreen& position() const;
+    // F3 on the CNPJ or CPF field: the partners of the typed type that have one.
+    std::optional<SecondLookup> secondLookup(const QString& fieldKey) const override;
 
 protected:
     void refreshLabels() override;
