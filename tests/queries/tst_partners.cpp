@@ -276,6 +276,48 @@ private slots:
         QCOMPARE(cpf->caption, QStringLiteral("Selecione uma Empresa atraves do CPF"));
     }
 
+    void figuresEqualTheirLists_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("customer with advance, internal, discount") << "C" << "1";
+        QTest::newRow("supplier overdue and unauthorised") << "F" << "1";
+        QTest::newRow("customer on both ledgers") << "C" << "2";
+    }
+
+    void figuresEqualTheirLists()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, code);
+        MessageRecorder messages;
+        PartnerPositionScreen s(false);
+        s.load();
+        s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), type);
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), code);
+        s.params().setChecked(QStringLiteral("chkTipoRec"), 1, true);
+        s.params().setOption(QStringLiteral("optOpçãoEmp"), 0);
+        QVERIFY(s.query());
+        using F = PartnerPositionScreen::Figure;
+        for (F f : {F::RecOverdue, F::RecDiscount, F::RecAdvance, F::RecInternal, F::RecSettled, F::PayOverdue,
+                    F::PayUnauthorised, F::PayAdvance, F::PayInternal, F::PaySettled}) {
+            const std::optional<DrillRequest> list = s.panelList(f);
+            QVERIFY(list && list->viewer == u"frmConsTitulos");
+            Recordset rs = session().db().query(list->sql);
+            double net = 0;
+            while (rs.next()) {
+                const double value = rs.number(QStringLiteral("Valor")) - rs.number(QStringLiteral("Abatimento"))
+                    + rs.number(QStringLiteral("Acrescimo"));
+                net += rs.text(QStringLiteral("Moeda")).trimmed() == u"USD" ? value * 5 : value;
+            }
+            const bool pay = f >= F::PayOverdue;
+            QVERIFY2(qAbs((pay ? -net : net) - s.totals().value(f)) < 0.005,
+                     qPrintable(QString::number(int(f)) + u' ' + QString::number(net) + u' ' + QString::number(s.totals().value(f))));
+        }
+        // The open totals have no list.
+        QVERIFY(!s.panelList(F::RecOpen) && !s.panelList(F::PayOpen));
+        QCOMPARE(messages.count(), 0);
+    }
+
     void oneprintoutAtATime()
     {
         MessageRecorder messages;

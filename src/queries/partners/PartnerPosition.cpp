@@ -505,6 +505,88 @@ bool PartnerPositionScreen::drillDown(int row)
                      ObservationSql(side, key, session().dialect()));
 }
 
+// ---- the title lists of the panel ---------------------------------------------------------
+
+std::optional<DrillRequest> PartnerPositionScreen::panelList(Figure figure) const
+{
+    if (!hasRun())
+        return std::nullopt;
+    const bool pay = figure >= PayOverdue && figure <= PaySettled;
+    const int kind = pay ? figure - PayOverdue : figure - RecOverdue;   // 0 overdue, 1 open, 2 discount / unauthorised, 3..5 settled
+    if (figure >= QueryTotal || kind == 1 || (m_byCnpj && kind >= 3))
+        return std::nullopt;
+    const QueryContext c = runContext();
+    const Dialect& d = c.dialect;
+    const LedgerSide& side = pay ? LedgerSide::payable() : LedgerSide::receivable();
+    const LedgerRules r(side, d);
+    const QString I = side.instalmentTable, D = side.documentTable;
+    const bool settled = kind >= 3;
+    const auto col = [&](const QString& column) { return I + u'.' + column; };
+    const QStringList bank = settled || pay ? QStringList{col(QStringLiteral("BancoRecebimento")), col(QStringLiteral("AgenciaRecebimento")),
+                                                          col(QStringLiteral("ContaRecebimento"))}
+                                            : QStringList{col(QStringLiteral("BancoCobranca")), col(QStringLiteral("AgenciaCobranca")),
+                                                          col(QStringLiteral("ContaCobranca"))};
+    QStringList taxes;
+    for (const QString& t : side.taxColumns)
+        taxes << col(t);
+    const QString select = QStringLiteral("SELECT ") + col(QStringLiteral("CodigoEmp")) + QStringLiteral(" AS CodigoEmp, ")
+        + col(QStringLiteral("CodigoUnidade")) + QStringLiteral(" AS CodigoUnidade, ") + D + QStringLiteral(".TipoEmpresa AS TipoEmpresa, ")
+        + D + QStringLiteral(".CodigoEmpresa AS CodigoEmpresa, SUPAEMPR.AEMPR_NOME_ABREV AS Nome, ")
+        + col(QStringLiteral("CodigoDocumento")) + QStringLiteral(" AS CodigoDocumento, ") + col(QStringLiteral("Serie"))
+        + QStringLiteral(" AS Serie, ") + col(QStringLiteral("Numero")) + QStringLiteral(" AS Numero, ")
+        + col(QStringLiteral("Parcela")) + QStringLiteral(" AS Parcela, ")
+        + col(settled ? QStringLiteral("Recebimento") : QStringLiteral("Vencimento")) + QStringLiteral(" AS Emissao, ")
+        + (settled ? QStringLiteral("0") : r.daysLate()) + QStringLiteral(" AS Diferenca, ") + D + QStringLiteral(".Moeda AS Moeda, ")
+        + col(QStringLiteral("Valor")) + QStringLiteral(" AS Valor, (") + taxes.join(QStringLiteral(" + ")) + QStringLiteral(" + ")
+        + col(QStringLiteral("ValorOutroD")) + QStringLiteral(" + ") + col(QStringLiteral("ValorDesconto"))
+        + QStringLiteral(") AS Abatimento, (") + col(QStringLiteral("ValorOutroC")) + QStringLiteral(" + ")
+        + col(QStringLiteral("ValorJuros")) + QStringLiteral(" + ") + col(QStringLiteral("ValorMulta"))
+        + QStringLiteral(") AS Acrescimo, ") + D + QStringLiteral(".DocRef AS DocRef, ") + D + QStringLiteral(".NumRef AS NumRef, ")
+        + bank[0] + QStringLiteral(" AS Banco, ") + bank[1] + QStringLiteral(" AS Agencia, ") + bank[2]
+        + QStringLiteral(" AS Conta, ") + D + QStringLiteral(".Historico AS Historico");
+    // The row classes of the documents statement, as conditions.
+    const ColumnTable table = documentsTable(side, m_byCnpj, d);
+    QString classOf;
+    for (const ScreenColumn& column : table.columns)
+        if (column.field == u"CLASSE")
+            classOf = column.expression;
+    const QString wanted = pay ? QStringList{QStringLiteral("'A'"), {}, QStringLiteral("'U'"), QStringLiteral("'X'"),
+                                             QStringLiteral("'I'"), QStringLiteral("'R'")}[kind]
+                               : QStringList{QStringLiteral("'A'"), {}, QStringLiteral("'D'"), QStringLiteral("'X'"),
+                                             QStringLiteral("'I'"), QStringLiteral("'R'")}[kind];
+    const CompanyScope scope(d, session().UserId, session().CompanyCode, scopeOf(c.params));
+    QStringList where{scope.condition(r.doc(QStringLiteral("CodigoEmp"))), r.documentJoin(), r.documentValid(),
+                      partnerFilter(D, c), ForecastExclusion(D, c.params),
+                      r.settlement(StateChoice(c.params), CancelCodes::InstalmentAndDocument)};
+    if (!m_byCnpj)
+        where << r.partnerJoin();
+    if (kind == 0) {
+        // Overdue: a day late or more; receivables outside the discount portfolio, payables whatever their authorisation.
+        where << r.open() << r.daysLate() + QStringLiteral(" >= 1");
+        if (!pay)
+            where << classOf + QStringLiteral(" = 'A'");
+    } else {
+        where << classOf + QStringLiteral(" = ") + wanted;
+    }
+    DrillRequest request;
+    request.viewer = QStringLiteral("frmConsTitulos");
+    static const QStringList captions{{}, {}, {}, QStringLiteral("Consulte os Documentos Baixados (Adto.)"),
+                                      QStringLiteral("Consulte os Documentos Baixados (Outras)"), {}};
+    request.caption = kind == 5 ? (pay ? QStringLiteral("Consulte os Documentos Pagos") : QStringLiteral("Consulte os Documentos Recebidos"))
+                                : captions[kind];
+    request.sql = select + QStringLiteral(" FROM ") + I + QStringLiteral(", ") + D + QStringLiteral(", SUPAEMPR, PERMISSAO WHERE ")
+        + andJoin(where) + QStringLiteral(" ORDER BY 1, 2, 3, 4, 6, 7, 8, 9");
+    const QString partnerTitles = m_byCnpj ? QStringLiteral("<Tipo|<Empresa|<Nome") : QStringLiteral("<|<|<");
+    request.headerFormat = pay ? QStringLiteral("<Emp|<Unidade|") + partnerTitles
+                                     + QStringLiteral("|<Documento|<Série|<Número|<Parc.|^Baixa|>|<Moeda|>Valor|>Abatimentos"
+                                                      "|>Acréscimos|<Docto. Ref|<Número Ref|<Bnc|<Agência|<Conta|<Histórico")
+                               : QStringLiteral("<Emp|<Unidade|") + partnerTitles
+                                     + QStringLiteral("|<Documento|<Série|<Número|<Parc.|^Vencimento|>Adt/Atr|<Moeda|>Valor"
+                                                      "|>Abatimentos|>Acréscimos|<Docto. Ref|<Número Ref|<Bnc|<Agência|<Conta"
+                                                      "|<Histórico");
+    return request;
+}
+
 // ---- the three printouts ---------------------------------------------------------------
 
 bool PartnerPositionScreen::printOut(Printout which)

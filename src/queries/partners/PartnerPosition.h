@@ -50,6 +50,11 @@ public:
     QString balanceCaption() const;
     QString balanceWithAdvanceCaption() const;
 
+    // The title list of a figure of the panel, over the last run's parameters
+    // and with the figure's own conditions (none for the open totals, and by
+    // CNPJ/CPF none for the settled ones).
+    std::optional<DrillRequest> panelList(Figure figure) const;
+
     // One of the three printouts; a request while another runs is refused with Busy.
     bool printOut(Printout which);
 

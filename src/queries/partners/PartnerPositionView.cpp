@@ -3,6 +3,7 @@
 #include "services/SessionParams.h"
 #include "services/WindowOpeners.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,11 @@ PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
     const int row = panelLayout()->rowCount();
     panelLayout()->addWidget(caption, row, 0);
     panelLayout()->addWidget(m_name, row, 1, 1, 3);
+    for (int f = 0; f < PartnerPositionScreen::QueryTotal; ++f)
+        if (QLabel* figure = totalLabel(f)) {
+            figure->installEventFilter(this);
+            m_figures.insert(figure, f);
+        }
     m_balance = captionBeside(this, QStringLiteral("Saldo Receber/Pagar"));
     m_withAdvance = captionBeside(this, QStringLiteral("Saldo com Adto."));
     refreshLabels();
@@ -80,6 +86,16 @@ std::optional<SecondLookup> PartnerPositionView::secondLookup(const QString& fie
                               + type + QStringLiteral(" AND AEMPR_CPF <> '00000000000' ORDER BY AEMPR_RAZAO_SOCIAL")};
     };
     return lookup;
+}
+
+bool PartnerPositionView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && m_figures.contains(watched)) {
+        if (const auto list = position().panelList(PartnerPositionScreen::Figure(m_figures.value(watched))))
+            position().openDrill(*list);
+        return true;
+    }
+    return QueryScreenView::eventFilter(watched, event);
 }
 
 void PartnerPositionView::refreshLabels()

@@ -5,6 +5,8 @@
 #include "queries/FrameView.h"
 #include "queries/partners/PartnerPosition.h"
 
+#include <QHash>
+
 class QLabel;
 
 namespace fin {
@@ -18,11 +20,14 @@ public:
 
 protected:
     void refreshLabels() override;
+    // A double click on a panel figure opens its title list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_name = nullptr;
     QLabel* m_balance = nullptr;
     QLabel* m_withAdvance = nullptr;
+    QHash<QObject*, int> m_figures;
 };
 
 } // namespace fin
