@@ -84,6 +84,7 @@ private:
     bool m_printing = false;
     mutable QString m_name;
     mutable QString m_code;
+    int m_grouped = -1, m_dda = -1;
     int m_class = -1, m_days = -1, m_net = -1, m_currency = -1, m_convDate = -1, m_side = -1;
 };
 
