@@ -318,6 +318,24 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    void attachmentsOfTheSelectedDocument()
+    {
+        MessageRecorder messages;
+        PartnerPositionScreen s(false);
+        s.load();
+        s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), QStringLiteral("F"));
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+        QVERIFY(s.query());
+        QStringList keys;
+        for (int row = 0; row < s.model().rowCount(); ++row) {
+            const AttachmentKey k = *s.attachmentKey(row);
+            keys << QStringList{k.company, k.unit, k.document, k.series, k.number, k.partnerType, k.partnerCode}.join(u'/');
+        }
+        // The receivable document has no partner in its key; the payables carry theirs.
+        QCOMPARE(keys, QStringList({"01/MATRIZ/DUP/1/1004//", "01/MATRIZ/NF/1/2001/F/00001", "01/MATRIZ/NF/1/2004/F/00001"}));
+        QVERIFY(!s.attachmentKey(-1));
+    }
+
     void oneprintoutAtATime()
     {
         MessageRecorder messages;

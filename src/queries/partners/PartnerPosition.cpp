@@ -532,6 +532,23 @@ bool PartnerPositionScreen::drillDown(int row)
                      ObservationSql(side, key, session().dialect()));
 }
 
+std::optional<AttachmentKey> PartnerPositionScreen::attachmentKey(int row) const
+{
+    const GridModel& m = model();
+    if (row < 0 || row >= m.rowCount() || m.isTotalRow(row))
+        return std::nullopt;
+    const bool pay = m.hiddenValue(row, QStringLiteral("Lado")).toString() == u"P";
+    const int shift = m_byCnpj ? 3 : 0;
+    AttachmentKey key{m.cellText(row, 0), m.cellText(row, 1), m.cellText(row, 2 + shift), m.cellText(row, 3 + shift),
+                      m.cellText(row, 4 + shift), {}, {}};
+    if (pay) {
+        key.partnerType = m_byCnpj ? m.cellText(row, 2) : m.hiddenValue(row, QStringLiteral("TipoEmpresa")).toString().trimmed();
+        key.partnerCode = (m_byCnpj ? m.cellText(row, 3) : m.hiddenValue(row, QStringLiteral("CodigoEmpresa")).toString().trimmed())
+                              .rightJustified(5, u'0');
+    }
+    return key;
+}
+
 // ---- the title lists of the panel ---------------------------------------------------------
 
 std::optional<DrillRequest> PartnerPositionScreen::panelList(Figure figure) const

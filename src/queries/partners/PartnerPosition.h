@@ -13,6 +13,7 @@
 // the row's own company and partner, internal account), so a figure and its
 // list agree. Rows convert at their own date: open ones at the due date,
 // settled ones at the settlement, advance movements at the movement.
+#include "pickers/frmGridAnexos.h"
 #include "queries/QueryScreen.h"
 
 namespace fin {
@@ -54,6 +55,10 @@ public:
     // and with the figure's own conditions (none for the open totals, and by
     // CNPJ/CPF none for the settled ones).
     std::optional<DrillRequest> panelList(Figure figure) const;
+
+    // The document of a documents row as the attachment list takes it (a
+    // payable row with its partner); no value for a row that is no document.
+    std::optional<AttachmentKey> attachmentKey(int row) const;
 
     // One of the three printouts; a request while another runs is refused with Busy.
     bool printOut(Printout which);

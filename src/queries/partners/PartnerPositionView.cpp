@@ -1,5 +1,6 @@
 #include "queries/partners/PartnerPositionView.h"
 
+#include "platform/Grid.h"
 #include "services/SessionParams.h"
 #include "services/WindowOpeners.h"
 
@@ -42,6 +43,14 @@ PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
                 OpenWindow(QStringLiteral("frmConsEmpDetalhe"),
                            {{QStringLiteral("TipoEmpresa"), p.code(QStringLiteral("txtTipoEmpresaInicial"))},
                             {QStringLiteral("CodigoEmpresa"), code.rightJustified(5, u'0')}});
+            });
+    connect(addButton(QStringLiteral("cmdAnexos"), QStringLiteral("Ane&xos"),
+                      QStringLiteral("Consulte os anexos do Documento selecionado")),
+            &QPushButton::clicked, this, [this] {
+                if (const auto key = position().attachmentKey(grid()->currentIndex().row())) {
+                    frmGridAnexos attachments(*key, this);
+                    attachments.exec();
+                }
             });
     auto* caption = new QLabel(QStringLiteral("Razão Social"), this);
     m_name = new QLabel(this);
