@@ -105,6 +105,11 @@ private slots:
         QVERIFY(PagesText(PrintJob::lastRecording()).count(u'\n') > 10);
         const QByteArray exported = GridExportBytes(*model, QStringLiteral("consulta.csv"), {});
         QVERIFY(exported.count('\n') >= model->dataRowCount());
+        // F3 on the change log's document type opens the document-type picker.
+        if (form == u"frmConLogTit") {
+            const auto second = static_cast<LookupSource*>(w)->secondLookup(QStringLiteral("TXTDOCUMENTOINICIAL"));
+            QVERIFY(second && second->kind == LookupKind::DocumentType);
+        }
         // The partner positions print their advance and cancelled grids too, and export nothing.
         if (auto* position = qobject_cast<QueryScreenView*>(w); position && form.startsWith(u"frmConEmpPosI")) {
             QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdGeraArq"))->isVisible());

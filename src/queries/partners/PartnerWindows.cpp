@@ -15,6 +15,19 @@ namespace fin {
 
 namespace {
 
+// The change log's view: F3 on the document type fields opens the document-type
+// picker (F2 lists the types found in the log).
+class LogTitView : public QueryScreenView {
+public:
+    LogTitView() : QueryScreenView(std::make_unique<ConLogTitScreen>()) {}
+    std::optional<SecondLookup> secondLookup(const QString& fieldKey) const override
+    {
+        if (fieldKey == u"TXTDOCUMENTOINICIAL" || fieldKey == u"TXTDOCUMENTOFINAL")
+            return SecondLookup::picker(LookupKind::DocumentType);
+        return std::nullopt;
+    }
+};
+
 // A menu window: opened without arguments.
 template <typename Make>
 void menuWindow(const QString& name, Make make)
@@ -39,7 +52,7 @@ void registerPartnerWindows()
     menuWindow(QStringLiteral("frmConEmpAdt"),   // 8.1.1.7
                [] { return new QueryScreenView(std::make_unique<ConEmpAdtScreen>()); });
     menuWindow(QStringLiteral("frmConLogTit"),   // 8.1.1.8
-               [] { return new QueryScreenView(std::make_unique<ConLogTitScreen>()); });
+               [] { return new LogTitView; });
 }
 
 } // namespace fin
