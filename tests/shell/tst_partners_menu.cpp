@@ -120,6 +120,12 @@ private slots:
                 QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
                 QVERIFY(PagesText(PrintJob::lastRecording()).contains(QStringLiteral("POSIÇÃO GERAL POR")));
             }
+            // "&Dados Cadastrais" opens the partner's registration sheet.
+            w->findChild<QPushButton*>(QStringLiteral("cmdDadosCadastrais"))->click();
+            QStringList open;
+            for (QMdiSubWindow* child : main.mdiArea()->subWindowList())
+                open << child->widget()->objectName();
+            QVERIFY2(open.contains(QStringLiteral("frmConsEmpDetalhe")), qPrintable(open.join(u' ')));
         }
     }
 };

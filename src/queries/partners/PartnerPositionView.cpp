@@ -42,7 +42,8 @@ PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
                     code = position().partnerCode();
                 OpenWindow(QStringLiteral("frmConsEmpDetalhe"),
                            {{QStringLiteral("TipoEmpresa"), p.code(QStringLiteral("txtTipoEmpresaInicial"))},
-                            {QStringLiteral("CodigoEmpresa"), code.rightJustified(5, u'0')}});
+                            {QStringLiteral("CodigoEmpresa"), code.rightJustified(5, u'0')},
+                            {QStringLiteral("Grupo"), p.option(QStringLiteral("optOpçãoEmp")) == 0}});
             });
     connect(addButton(QStringLiteral("cmdAnexos"), QStringLiteral("Ane&xos"),
                       QStringLiteral("Consulte os anexos do Documento selecionado")),
