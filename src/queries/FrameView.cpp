@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
+#include <algorithm>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -141,6 +143,8 @@ QString widgetText(const QWidget* w)
         return m->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
     return {};
 }
 
@@ -150,6 +154,8 @@ void setWidgetText(QWidget* w, const QString& text)
         m->setText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findText(text)));
 }
 
 } // namespace
@@ -315,6 +321,17 @@ void ScreenView::buildPanel()
         m_side->addWidget(frame);
     }
     for (const TextParam& t : d.texts) {
+        if (!t.choices.isEmpty()) {
+            auto* combo = new QComboBox(this);
+            combo->setObjectName(t.field);
+            combo->addItem(QString());
+            combo->addItems(t.choices);
+            m_panel->addWidget(new QLabel(t.caption, this), row, 0);
+            m_panel->addWidget(combo, row, 1, 1, 3);
+            put(combo, t.field, t.hint);
+            ++row;
+            continue;
+        }
         QLineEdit* edit = lineEdit(this, t.field, t.width, {t.defaultValue});
         m_panel->addWidget(new QLabel(t.caption, this), row, 0);
         m_panel->addWidget(edit, row, 1, 1, 3);

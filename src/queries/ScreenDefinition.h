@@ -191,6 +191,9 @@ struct TextParam {
     QString hint;
     bool code = true;
     bool lookup = true;       // false: F2 does nothing on it
+    // A list to choose from (a combo box whose first entry is empty); the
+    // parameter holds the chosen text. Empty: a text field.
+    QStringList choices;
 };
 
 // A grand total: its label field on the screen ("txtTotalB"), its caption and
