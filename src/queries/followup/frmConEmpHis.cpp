@@ -29,13 +29,13 @@ const QString kContato = QStringLiteral("txtContato");
 const QString kAssunto = QStringLiteral("txtAssunto");
 const QString kHistorico = QStringLiteral("txtHistorico");
 
-CheckGroup singleBox(const QString& name, const QString& caption, bool on, const QString& frame = {})
+// A box of its own name ("chkAtivo"), outside any frame.
+CheckGroup singleBox(const QString& name, const QString& caption, bool on)
 {
     CheckGroup g;
     g.name = name;
     g.captions = {caption};
     g.defaults = {on};
-    g.frameCaption = frame;
     return g;
 }
 
@@ -71,8 +71,8 @@ ScreenDefinition makeDefinition()
     d.period = period;
     d.checks << singleBox(kAtivo, QStringLiteral("Ativo"), true)
              << singleBox(kInativo, QStringLiteral("Inativo"), false)
-             << singleBox(kAberto, QStringLiteral("Em Aberto"), true, QStringLiteral("Históricos"))
-             << singleBox(kConcluido, QStringLiteral("Concluído"), false, QStringLiteral("Históricos"));
+             << singleBox(kAberto, QStringLiteral("Em Aberto"), true)
+             << singleBox(kConcluido, QStringLiteral("Concluído"), false);
     d.texts << freeText(kContato, QStringLiteral("Contato"), 55,
                         QStringLiteral("Informe o Contato, informar % para determinar a seleção."))
             << freeText(kAssunto, QStringLiteral("Assunto"), 55,
