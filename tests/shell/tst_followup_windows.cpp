@@ -213,6 +213,16 @@ private slots:
         QVERIFY(!sheet->field(QStringLiteral("lblRecUltRegData"))->text().isEmpty());
         QVERIFY(!sheet->field(QStringLiteral("lblRecUltRegValor"))->text().isEmpty());
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+
+        // As a child of the main window, "&Fim" closes it with its frame.
+        mdiMain main;
+        main.show();
+        main.activate();
+        QWidget* child = OpenWindow(QStringLiteral("frmConsEmpDetalhe"), {{"TipoEmpresa", type}, {"CodigoEmpresa", code}});
+        QVERIFY(qobject_cast<frmConsEmpDetalhe*>(child));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        qobject_cast<frmConsEmpDetalhe*>(child)->backButton()->click();
+        QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
     }
 };
 

@@ -633,8 +633,7 @@ frmMovRecAco::frmMovRecAco(const QVariantMap& arguments, QWidget* parent)
         it.key()->setProperty("finHint", it.value());
         it.key()->installEventFilter(this);
     }
-    m_attachment->installEventFilter(this);
-    m_grid->viewport()->installEventFilter(this);
+    m_type->lineEdit()->installEventFilter(this);
 
     // F3 on the code: the partner's open receivable documents of the company.
     setSecondLookup(m_code, SecondLookup::run([this](const LookupRequest&) {
@@ -642,7 +641,9 @@ frmMovRecAco::frmMovRecAco(const QVariantMap& arguments, QWidget* parent)
         if (m_logic->checkPartner().failed())
             return false;
         return DrillDown(this, QStringLiteral("frmConsTitulos"), QStringLiteral("Consulte os Documentos"),
-                         m_logic->openDocumentsSql(session().dialect()));
+                         m_logic->openDocumentsSql(session().dialect()),
+                         QStringLiteral("<Emp|<Unidade|<Tipo|<Empresa|<Nome|<Documento|<Série|<Número|<|^Emissão|>|<Moeda|"
+                                        ">Valor|>Abatimentos|>Acréscimos|<Docto. Ref|<Número Ref|<|<|<|<Histórico"));
     }));
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         m_logic->choose(index.row());
@@ -827,12 +828,14 @@ bool frmMovRecAco::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // The type list's own line edit stands for the list.
+        QWidget* field = watched == m_type->lineEdit() ? m_type : qobject_cast<QWidget*>(watched);
         if (key->key() == Qt::Key_F2) {
-            F2Lookup(this, qobject_cast<QWidget*>(watched));
+            F2Lookup(this, field);
             return true;
         }
         if (key->key() == Qt::Key_F3) {
-            F3Lookup(this, qobject_cast<QWidget*>(watched));
+            F3Lookup(this, field);
             return true;
         }
     }
