@@ -3,6 +3,7 @@
 #include "db/CompanyScope.h"
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
+#include "queries/ScreenDefinition.h"
 #include "platform/Grid.h"
 #include "services/ModFinanceiro.h"
 #include "services/ModFormata.h"
@@ -38,10 +39,11 @@ QString digitsOf(const QString& s)
     return d;
 }
 
+// The partner code as the screens fill it: digits with zeros to five.
 QString padCode5(const QString& code)
 {
-    const QString t = code.trimmed();
-    return !t.isEmpty() && digitsOf(t) == t && t.size() < 5 ? t.rightJustified(5, u'0') : t;
+    static const RangePair pair = ranges::partnerCode({});
+    return RangeCode(pair, code);
 }
 
 QString dayText(const QDateTime& dt)

@@ -3,6 +3,7 @@
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
 #include "pickers/frmGridAnexos.h"
+#include "queries/ScreenDefinition.h"
 #include "platform/FileDialogs.h"
 #include "platform/Grid.h"
 #include "platform/MaskedEdit.h"
@@ -101,11 +102,8 @@ QString MovRecAco::hourDigits(const QString& typed)
 
 QString MovRecAco::paddedCode(const QString& typed)
 {
-    const QString t = typed.trimmed();
-    bool digits = !t.isEmpty();
-    for (QChar c : t)
-        digits = digits && c.isDigit();
-    return digits && t.size() < 5 ? t.rightJustified(5, u'0') : t;
+    static const RangePair code = ranges::partnerCode({});
+    return RangeCode(code, typed);
 }
 
 // ---- checks ---------------------------------------------------------------------
@@ -727,28 +725,25 @@ void frmMovRecAco::afterCheck()
         w->setFocus();
 }
 
+void frmMovRecAco::afterWrite(bool written)
+{
+    if (written)
+        return writeFields();
+    refresh();
+    if (!m_logic->failedField().isEmpty())
+        afterCheck();
+}
+
 void frmMovRecAco::includeEntry()
 {
     readFields();
-    if (!m_logic->include()) {
-        refresh();
-        if (!m_logic->failedField().isEmpty())
-            afterCheck();
-        return;
-    }
-    writeFields();
+    afterWrite(m_logic->include());
 }
 
 void frmMovRecAco::changeEntry()
 {
     readFields();
-    if (!m_logic->change()) {
-        refresh();
-        if (!m_logic->failedField().isEmpty())
-            afterCheck();
-        return;
-    }
-    writeFields();
+    afterWrite(m_logic->change());
 }
 
 void frmMovRecAco::removeEntry()
