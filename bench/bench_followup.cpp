@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,6 +78,15 @@ int main(int argc, char* argv[])
                 bare.add(double(engine) / 1e6);
                 ratio.add(double(full) / double(engine) / kTarget);
             }
+            // The logic alone (statement, rows into the grid model, no painting), for the record.
+            bench::Series logic;
+            for (int run = 0; run < args.runs; ++run) {
+                QElapsedTimer t;
+                t.start();
+                view.queryLogic().query();
+                logic.add(double(t.nsecsElapsed()) / 1e6);
+            }
+            out << QString::asprintf("followup-history logic alone: median %.1f ms\n", logic.median());
             out << QString::asprintf("followup-history: %lld rows, %d statements per run, bare engine median %.1f ms "
                                      "(spread %.1f-%.1f), window/bare %.2f\n",
                                      rows, statements, bare.median(), bare.low(), bare.high(), ratio.median() * kTarget);
