@@ -278,8 +278,10 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
+        partnersPass(pass);
         followupPass(pass);
         (void)pass;
+        BrowsersPass(pass);
         return m_sum;
     }
 
@@ -415,7 +417,7 @@ private:
                 lastAgency = agencyKey;
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "N", "N"});
+                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "0", "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,

@@ -67,6 +67,8 @@ CREATE TABLE DOCUMENTOR (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
@@ -115,6 +117,7 @@ CREATE TABLE PARCELAR (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAR_vencimento ON PARCELAR (CodigoEmp, Vencimento);
@@ -207,6 +210,8 @@ CREATE TABLE DOCUMENTOP (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
@@ -260,6 +265,7 @@ CREATE TABLE PARCELAP (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAP_vencimento ON PARCELAP (CodigoEmp, Vencimento);
@@ -384,6 +390,8 @@ CREATE TABLE UNIDADE (
     Codigo CHAR(8),
     Nome VARCHAR(60),
     NomeAbrev VARCHAR(20),
+    Estado CHAR(2),
+    Cidade VARCHAR(30),
     PRIMARY KEY (CodigoEmp, Codigo)
 );
 
