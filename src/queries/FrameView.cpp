@@ -14,6 +14,7 @@
 #include "services/ModSistemaPrint.h"
 #include "services/SessionParams.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <algorithm>
+#include <QStyle>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -97,7 +99,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        cutToCell(opt);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const auto* view = qobject_cast<const QTableView*>(option.widget);
         if (!view || !index.isValid() || view->currentIndex().row() != index.row())
             return;
@@ -115,6 +121,31 @@ public:
     }
 
 private:
+    // A one-line text far longer than its cell is cut before the style lays it
+    // out: the cell shows the same elided start, and a long history or path no
+    // longer costs a layout of all its characters at every repaint (while a
+    // query runs the window repaints every 100 ms). The cut keeps more
+    // characters than the narrowest glyphs could fit.
+    // A left-aligned text is also cut at the edge of the view: what lies
+    // beyond it is not drawn.
+    static void cutToCell(QStyleOptionViewItem& opt)
+    {
+        if (opt.text.size() < 64 || opt.text.contains(u'\n'))
+            return;
+        const QFontMetrics fm(opt.font);
+        int narrowest = fm.horizontalAdvance(u' ');
+        for (QChar c : {u'i', u'l', u'.', u'|', u'\'', u'j', u'!', u','})
+            narrowest = std::min(narrowest, fm.horizontalAdvance(c));
+        int room = opt.rect.width();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+        const bool left = !(opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+        if (area && left)
+            room = std::min(room, std::max(0, area->viewport()->width() - opt.rect.left()));
+        const qsizetype keep = qsizetype(room) / std::max(1, narrowest) + 16;
+        if (opt.text.size() > keep)
+            opt.text.truncate(keep);
+    }
+
     static int firstShown(const QHeaderView* header)
     {
         for (int v = 0; v < header->count(); ++v)
