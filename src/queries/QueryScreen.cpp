@@ -286,7 +286,9 @@ bool QueryScreen::query()
             if (declared)
                 m_reader->resolve(m_table, rs, *m_model);
             prepareRows(rs, context);
-            if (m_subtotals) {
+            const auto stop = [&watch](int read) { return watch.poll(read); };
+            const bool ownLines = readAllRows(rs, context, fill, stop);
+            if (!ownLines && m_subtotals) {
                 QList<BreakLevel> levels;
                 for (const SubtotalLevel& l : m_table.levels)
                     levels << BreakLevel{l.caption, true};
@@ -299,7 +301,7 @@ bool QueryScreen::query()
                         m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
                 }, LevelBreaks::Medium::Grid);
             }
-            while (rs.next()) {
+            while (!ownLines && rs.next()) {
                 if (watch.poll(rows))
                     break;
                 if (breaks)
@@ -473,6 +475,11 @@ QList<GridColumn> QueryScreen::columns(const QueryContext&) const
 void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
+
+bool QueryScreen::readAllRows(Recordset&, const QueryContext&, RowFill&, const std::function<bool(int)>&)
+{
+    return false;
+}
 
 int QueryScreen::totalPrintEnd(int index) const
 {

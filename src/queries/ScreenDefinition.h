@@ -295,6 +295,10 @@ struct ScreenDefinition {
     bool totalsGrid = false;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    bool pageNumbers = true;       // false: page headers without "PÁGINA :"
+    // The caption of the printed grand-total line ("TOTAL GERAL", "T O T A I S");
+    // empty: the run prints no grand-total line.
+    QString grandTotalCaption = framemsg::GrandTotal;
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;
 
