@@ -5,6 +5,7 @@
 #include "pickers/frmTabExpGrid.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "queries/overviews/RegisterOverviews.h"
 
 namespace fin {
 
@@ -18,6 +19,7 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerOverviewWindows();   // 8.1.1.1, 8.1.4.2, 8.1.4.3, 8.1.4.5 to 8.1.4.7
 }
 
 } // namespace fin

@@ -279,6 +279,7 @@ public:
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
         (void)pass;
+        overviewsPass(pass);
         return m_sum;
     }
 

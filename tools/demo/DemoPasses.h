@@ -20,4 +20,7 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// Bank movements, cost centres, account attributes, forecast and intra-group documents.
+void overviewsPass(const PassContext& ctx);
+
 } // namespace fin::demo
