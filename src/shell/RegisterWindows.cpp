@@ -3,8 +3,12 @@
 #include "pickers/PickerRegistration.h"
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
+#include "queries/browsers/BrowserWindows.h"
+#include "queries/followup/FollowupWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "queries/monthly/MonthlyWindows.h"
+#include "queries/partners/PartnerWindows.h"
 #include "queries/overviews/RegisterOverviews.h"
 
 namespace fin {
@@ -19,6 +23,10 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerMonthlyWindows();
+    registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
+    registerPartnerWindows();                                                         // 8.1.1.x
+    registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
     registerOverviewWindows();   // 8.1.1.1, 8.1.4.2, 8.1.4.3, 8.1.4.5 to 8.1.4.7
 }
 

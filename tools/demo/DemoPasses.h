@@ -20,7 +20,13 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
-// Bank movements, cost centres, account attributes, forecast and intra-group documents.
+// The single-title browsers and their viewers (DemoBrowsers.cpp).
+void BrowsersPass(const PassContext& ctx);
+// The partner windows' rows (DemoPartners.cpp).
+void partnersPass(const PassContext& context);
+// The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
+void followupPass(const PassContext& ctx);
+// Bank movements, cost centres, account attributes, intra-group documents (DemoOverviews.cpp).
 void overviewsPass(const PassContext& ctx);
 
 } // namespace fin::demo
