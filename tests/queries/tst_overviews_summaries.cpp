@@ -5,6 +5,7 @@
 
 #include "pickers/TitleList.h"
 #include "platform/Grid.h"
+#include "queries/overviews/KeyedSummary.h"
 #include "queries/overviews/frmConPosGrp.h"
 #include "services/ModGrid.h"
 #include "support/MessageRecorder.h"
@@ -100,6 +101,120 @@ private slots:
         QCOMPARE(lines(s.model(), {0, 1, 2, 3, 4, 5, 6, 7}), expected);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
         QCOMPARE(s.subtotalsShown(), subtotal && level >= 2);
+    }
+
+    void keyedLines_data()
+    {
+        QTest::addColumn<bool>("bank");
+        QTest::addColumn<int>("summary");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("totals");
+        // Collection bank 101: DUP 1, 2 (USD) and 7 (the forecast and the other
+        // companies' titles out: 02's bank has no row); paying bank: NF 1 and NF 4 net of RURAL.
+        // Punctuality: (0 + 30 + 1) / 3.
+        QTest::newRow("bank, general") << true << 0 << false
+                                       << QStringList{"101|10,33|165,00|-354,00|-189,00|BANCO UM"}
+                                       << QStringList{"165,00", "-354,00", "-189,00"};
+        QTest::newRow("bank, general, group") << true << 0 << true
+                                              << QStringList{"101|10,33|165,00|-354,00|-189,00|BANCO UM"}
+                                              << QStringList{"165,00", "-354,00", "-189,00"};
+        QTest::newRow("bank by due date") << true << 1 << false
+                                          << QStringList{"101|27/11/2025|0,00|-54,00|-54,00|BANCO UM",
+                                                         "101|16/05/2026|50,00|0,00|50,00|BANCO UM",
+                                                         "101|14/06/2026|15,00|0,00|15,00|BANCO UM",
+                                                         "101|15/06/2026|100,00|0,00|100,00|BANCO UM",
+                                                         "101|18/06/2026|0,00|-300,00|-300,00|BANCO UM"}
+                                          << QStringList{"165,00", "-354,00", "-189,00"};
+        // A payable-only partner has no punctuality.
+        QTest::newRow("partner, general") << false << 0 << false
+                                          << QStringList{"C|00001|0,00|100,00|0,00|100,00|CLIENTE UM",
+                                                         "C|00002|30,00|50,00|0,00|50,00|CLIENTE DOIS",
+                                                         "F|00001||0,00|-300,00|-300,00|FORNECEDOR UM",
+                                                         "O|90001||0,00|-54,00|-54,00|GRUPO UM",
+                                                         "O|90002|1,00|15,00|0,00|15,00|GRUPO DOIS"}
+                                          << QStringList{"-189,00"};
+        QTest::newRow("partner by category") << false << 4 << false
+                                             << QStringList{"C|00001|01 - Vendas|100,00|0,00|100,00|CLIENTE UM",
+                                                            "C|00002|01 - Vendas|50,00|0,00|50,00|CLIENTE DOIS",
+                                                            "F|00001|10 - Compras|0,00|-300,00|-300,00|FORNECEDOR UM",
+                                                            "O|90001|10 - Compras|0,00|-60,00|-60,00|GRUPO UM",
+                                                            "O|90002|01 - Vendas|15,00|0,00|15,00|GRUPO DOIS"}
+                                             << QStringList{"-195,00"};
+    }
+
+    void keyedLines()
+    {
+        QFETCH(bool, bank);
+        QFETCH(int, summary);
+        QFETCH(bool, group);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, totals);
+        MessageRecorder messages;
+        KeyedSummary s(bank ? SummaryKey::Bank : SummaryKey::Partner);
+        s.load();
+        s.params().setOption(QStringLiteral("SSOption"), summary);
+        if (bank)
+            s.params().setOption(QStringLiteral("optOpçãoEmp"), group ? 0 : 1);
+        QVERIFY(s.query());
+        QList<int> columns;
+        for (int c = 0; c < s.model().columnCount(); ++c)
+            columns << c;
+        QCOMPARE(lines(s.model(), columns), expected);
+        QStringList shownTotals;
+        for (int i = 0; i < s.definition().totals.size(); ++i)
+            shownTotals << s.totalText(i);
+        QCOMPARE(shownTotals, totals);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // Every value cell's title list adds up to the value clicked, the
+    // selection's conditions and the line's key carried into it.
+    void drillDownsAddUp()
+    {
+        MessageRecorder messages;
+        const auto check = [](SummaryScreen& s, int first) {
+            QVERIFY(s.query());
+            for (int row = 0; row < s.model().rowCount(); ++row) {
+                if (s.model().isTotalRow(row))
+                    continue;
+                for (int c = first; c < first + 3; ++c) {
+                    const std::optional<DrillRequest> r = s.drillFor(row, c);
+                    QVERIFY(r);
+                    // The payables' list shows their amounts as they stand; the grid, negated.
+                    const double shown = s.model().cellValue(row, c).toDouble();
+                    const double figure = c == first + 1 ? -shown : shown;
+                    const TitleListKind kind = c == first + 2 ? TitleListKind::Mixed : TitleListKind::General;
+                    const double listed = listTotal(r->sql, kind);
+                    QVERIFY2(qAbs(listed - figure) < 0.005, qPrintable(QStringLiteral("row %1 column %2: %3 listed, %4 shown\n%5")
+                                                                          .arg(row).arg(c).arg(listed).arg(figure).arg(r->sql)));
+                }
+            }
+        };
+        for (int level : {0, 2, 3}) {
+            for (int detail : {0, 1, 3, 7}) {
+                ConPosGrp s;
+                s.load();
+                s.params().setOption(QStringLiteral("SSOption"), level);
+                s.params().setOption(QStringLiteral("SSOption1"), detail);
+                s.params().setChecked(QStringLiteral("chkTipoRec"), 1, true);
+                s.params().setOption(QStringLiteral("optData"), 3);   // planned: the list keeps the period
+                s.params().setText(QStringLiteral("txtInicial"), QStringLiteral("01/05/2026"));
+                check(s, ConPosGrp::ColReceber);
+            }
+        }
+        for (bool bank : {true, false}) {
+            for (int summary = 0; summary <= 5; ++summary) {
+                KeyedSummary s(bank ? SummaryKey::Bank : SummaryKey::Partner);
+                s.load();
+                s.params().setOption(QStringLiteral("SSOption"), summary);
+                if (!bank)
+                    s.params().setChecked(QStringLiteral("chkTipoRec"), 1, true);
+                s.params().setChecked(QStringLiteral("chkSubtotal"), summary == 1 || summary == 2);
+                check(s, s.receivableColumn(s.params()));
+            }
+        }
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 };
 

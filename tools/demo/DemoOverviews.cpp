@@ -1,7 +1,6 @@
 // The company overviews' pass: the bank movements the dashboards and the
 // realised-revenue summary read, the cost centres of the applications, the
-// account attributes, documents of a forecast type and documents whose partner
-// is a group company.
+// account attributes and documents whose partner is a group company.
 #include "demo/DemoPasses.h"
 
 #include "db/Database.h"
@@ -59,6 +58,11 @@ private:
         db.execute(QStringLiteral("UPDATE CONTA SET INATIVA = '0', INTERNA = '0'"));
         db.execute(QStringLiteral("UPDATE CONTA SET INTERNA = '1' WHERE CodigoBanco = '101' AND Codigo = '10002-8     '"));
         db.execute(QStringLiteral("UPDATE CONTA SET INATIVA = '1' WHERE CodigoBanco = '303'"));
+        // Open payables scheduled to be paid from an account of the company (two in three).
+        db.execute(QStringLiteral("UPDATE PARCELAP SET BancoRecebimento = '101', AgenciaRecebimento = '0001      ', "
+                                  "ContaRecebimento = '10001-1     ' WHERE Recebimento IS NULL AND rowid % 3 = 1"));
+        db.execute(QStringLiteral("UPDATE PARCELAP SET BancoRecebimento = '202', AgenciaRecebimento = '0345      ', "
+                                  "ContaRecebimento = '22001-3     ' WHERE Recebimento IS NULL AND rowid % 3 = 2"));
     }
 
     // A bank with debits only and a bank in dollars, in every company.
@@ -194,21 +198,16 @@ private:
         }
     }
 
-    // Some documents become of a forecast type ("6"), some get a group
-    // company as their partner: the last documents of each company, re-keyed
-    // in every table that holds their key (the row counts stay as they are).
+    // Some documents get a group company as their partner: the last
+    // documents of each company, re-keyed in every table that holds their key
+    // (the row counts stay as they are). The forecast types are the partner
+    // windows' pass's (PREVR, PREVP).
     void specialDocuments()
     {
-        Database& db = m_ctx.db;
-        RowWriter type(db, QStringLiteral("DOCUMENTO"), {"CodigoEmp", "Codigo", "Nome", "TIPO", "SINAL", "Contabiliza"});
-        for (const Company& c : kCompanies)
-            type.add({c.code, "PREV", QStringLiteral("Previsão"), "6", "1", "N"});
         for (const Company& c : kCompanies) {
             const Company& other = kCompanies[(&c - kCompanies + 1) % 3];
-            rekey(false, c.code, 0, 2, QStringLiteral("CodigoDocumento"), QStringLiteral("PREV"), {});
-            rekey(false, c.code, 2, 4, QStringLiteral("TipoEmpresa"), QStringLiteral("O"), QString::fromLatin1(other.partnerCode));
-            rekey(true, c.code, 0, 2, QStringLiteral("CodigoDocumento"), QStringLiteral("PREV"), {});
-            rekey(true, c.code, 2, 3, QStringLiteral("TipoEmpresa"), QStringLiteral("O"), QString::fromLatin1(other.partnerCode));
+            rekey(false, c.code, 0, 4, QStringLiteral("TipoEmpresa"), QStringLiteral("O"), QString::fromLatin1(other.partnerCode));
+            rekey(true, c.code, 0, 3, QStringLiteral("TipoEmpresa"), QStringLiteral("O"), QString::fromLatin1(other.partnerCode));
         }
     }
 

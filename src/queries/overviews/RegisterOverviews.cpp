@@ -1,6 +1,7 @@
 #include "queries/overviews/RegisterOverviews.h"
 
 #include "queries/overviews/CompanyDashboard.h"
+#include "queries/overviews/KeyedSummary.h"
 #include "queries/overviews/frmConPosGrp.h"
 #include "services/WindowOpeners.h"
 
@@ -18,8 +19,10 @@ void menuWindow(const char* name)
 
 void registerOverviewWindows()
 {
+    menuWindow<frmConPosGer>("frmConPosGer");   // 8.1.1.1
     menuWindow<frmConEmpGer>("frmConEmpGer");   // 8.1.4.2
     menuWindow<frmConPosGrp>("frmConPosGrp");   // 8.1.4.5
+    menuWindow<frmConPosBan>("frmConPosBan");   // 8.1.4.7
 }
 
 } // namespace fin

@@ -29,9 +29,17 @@ QList<GridColumn> SummaryScreen::columns(const QueryContext& context) const
 
 namespace {
 
+QString shownLevel(const SummaryLevel& l, const QString& code, const QString& name)
+{
+    if (l.date)
+        return code.isEmpty() ? QString() : QDate::fromString(code, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"));
+    return l.text ? l.text(code, name) : (code + u' ' + name).trimmed();
+}
+
 struct Line {
     QStringList codes;
     QStringList names;
+    QString name;
     QList<double> amounts;
     double titles = 0;
     double days = 0;
@@ -54,6 +62,7 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
         amountIdx << RowFill::field(rs, f);
     const int currency = RowFill::field(rs, s.currencyField);
     const int date = s.dateField.isEmpty() ? -1 : RowFill::field(rs, s.dateField);
+    const int lineName = s.nameField.isEmpty() ? -1 : RowFill::field(rs, s.nameField);
     const int titles = s.titlesField.isEmpty() ? -1 : RowFill::field(rs, s.titlesField);
     const int days = s.daysField.isEmpty() ? -1 : RowFill::field(rs, s.daysField);
 
@@ -64,13 +73,16 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
         if (stop(read++))
             break;
         QStringList key;
-        for (int i : codeIdx)
-            key << rs.text(i).trimmed();
+        for (int i = 0; i < codeIdx.size(); ++i)
+            key << (s.levels[i].date ? (rs.isNull(codeIdx[i]) ? QString() : rs.dateTime(codeIdx[i]).date().toString(QStringLiteral("yyyyMMdd")))
+                                     : rs.text(codeIdx[i]).trimmed());
         Line& line = lines[key];
         if (line.amounts.isEmpty()) {
             line.codes = key;
             for (int i : nameIdx)
                 line.names << (i < 0 ? QString() : rs.text(i).trimmed());
+            if (lineName >= 0)
+                line.name = rs.text(lineName).trimmed();
             line.amounts = QList<double>(nAmounts, 0.0);
         }
         const QString from = rs.text(currency);
@@ -114,9 +126,7 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
         subtotalsShown = true;
     };
     for (auto& [key, line] : lines) {
-        const QString text0 = s.levels.isEmpty() ? QString()
-                              : s.levels[0].text ? s.levels[0].text(line.codes[0], line.names[0])
-                                                 : (line.codes[0] + u' ' + line.names[0]).trimmed();
+        const QString text0 = s.levels.isEmpty() ? QString() : shownLevel(s.levels[0], line.codes[0], line.names[0]);
         if (!s.levels.isEmpty() && line.codes[0] != groupCode) {
             closeGroup();
             groupCode = line.codes[0];
@@ -128,8 +138,7 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
         }
         for (int i = 0; i < s.levels.size(); ++i) {
             const SummaryLevel& l = s.levels[i];
-            m.setText(l.column, l.text ? l.text(line.codes[i], line.names[i])
-                                       : (line.codes[i] + u' ' + line.names[i]).trimmed());
+            m.setText(l.column, shownLevel(l, line.codes[i], line.names[i]));
             m.setHidden(SummaryKeyName(l), line.codes[i]);
         }
         double balance = 0;
@@ -146,6 +155,8 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
             m.setNumber(s.balanceColumn, roundCents(balance));
         if (s.balanceTotal >= 0 && s.balanceTotal < nTotals)
             fill.add(s.balanceTotal, roundCents(balance));
+        if (s.nameColumn >= 0)
+            m.setText(s.nameColumn, line.name);
         if (s.punctualityColumn >= 0 && line.titles > 0)
             m.setNumber(s.punctualityColumn, line.days / line.titles);
         m.endRow();

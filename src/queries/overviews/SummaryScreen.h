@@ -24,6 +24,8 @@ struct SummaryLevel {
     int column = 0;           // shown grid column
     // Shows the line's code and name; empty: code + " " + name.
     std::function<QString(const QString& code, const QString& name)> text;
+    // A date: the line's key is the day ("YYYYMMDD"), shown "DD/MM/YYYY".
+    bool date = false;
 };
 
 // How a run's rows become lines.
@@ -40,6 +42,9 @@ struct SummaryShape {
     QList<int> amountTotals{0, 1};
     int balanceTotal = 2;
     bool splitBySign = false;
+    // A name shown in a column of its own (the bank's or the partner's), from the line's first row.
+    QString nameField;
+    int nameColumn = -1;
     QString currencyField = QStringLiteral("Moeda");
     QString dateField;                   // the row's conversion date; empty: the run's date
     // "Geral" of the bank and partner summaries: the receivable titles and
