@@ -6,6 +6,7 @@
 #include "pickers/TitleList.h"
 #include "platform/Grid.h"
 #include "queries/overviews/KeyedSummary.h"
+#include "queries/overviews/frmConApCSitu.h"
 #include "queries/overviews/frmConPosGrp.h"
 #include "services/ModGrid.h"
 #include "support/MessageRecorder.h"
@@ -168,6 +169,44 @@ private slots:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 
+    void bankLines_data()
+    {
+        QTest::addColumn<QList<bool>>("attributes");   // Ativas, Internas, Inativas, Externas
+        QTest::addColumn<QList<bool>>("states");       // Registrado, Compensado
+        QTest::addColumn<int>("summary");
+        QTest::addColumn<QStringList>("expected");     // the level, Receita, Despesa, Saldo
+        const QList<bool> all{true, true, true, true};
+        // DUP 3 and NF 3 with their movements; manual credits 500 and 10 USD; debits 120 and 7;
+        // the CPMF debit (its credit, the neither-sign entry and DUP 4's cancellation are out).
+        QTest::newRow("all") << all << QList<bool>{true, true} << 0
+                             << QStringList{"MATRIZ - MATRIZ|590,00|-209,00|381,00"};
+        QTest::newRow("registered only") << all << QList<bool>{true, false} << 0
+                                         << QStringList{"MATRIZ - MATRIZ|0,00|-80,00|-80,00"};
+        QTest::newRow("no internal accounts") << QList<bool>{true, false, true, true} << QList<bool>{true, true} << 0
+                                              << QStringList{"MATRIZ - MATRIZ|50,00|-7,00|43,00"};
+        QTest::newRow("by category") << all << QList<bool>{true, true} << 2
+                                     << QStringList{"01 - Vendas|590,00|0,00|590,00", "10 - Compras|0,00|-209,00|-209,00"};
+    }
+
+    void bankLines()
+    {
+        QFETCH(QList<bool>, attributes);
+        QFETCH(QList<bool>, states);
+        QFETCH(int, summary);
+        QFETCH(QStringList, expected);
+        MessageRecorder messages;
+        ConApCSitu s;
+        s.load();
+        for (int i = 0; i < 4; ++i)
+            s.params().setChecked(QStringLiteral("OptAtributo"), i, attributes[i]);
+        for (int i = 0; i < 2; ++i)
+            s.params().setChecked(QStringLiteral("chkTipoSit"), i, states[i]);
+        s.params().setOption(QStringLiteral("xResumo"), summary);
+        QVERIFY(s.query());
+        QCOMPARE(lines(s.model(), {ConApCSitu::ColUnidade + summary, 4, 5, 6}), expected);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
     // Every value cell's title list adds up to the value clicked, the
     // selection's conditions and the line's key carried into it.
     void drillDownsAddUp()
@@ -212,6 +251,24 @@ private slots:
                     s.params().setChecked(QStringLiteral("chkTipoRec"), 1, true);
                 s.params().setChecked(QStringLiteral("chkSubtotal"), summary == 1 || summary == 2);
                 check(s, s.receivableColumn(s.params()));
+            }
+        }
+        for (bool group : {false, true}) {
+            for (int summary = 0; summary <= 2; ++summary) {
+                ConApCSitu s;
+                s.load();
+                s.params().setChecked(QStringLiteral("chkGrupo"), group);
+                s.params().setOption(QStringLiteral("xResumo"), summary);
+                QVERIFY(s.query());
+                for (int row = 0; row < s.model().rowCount(); ++row)
+                    for (int c = ConApCSitu::ColReceita; c <= ConApCSitu::ColSaldo; ++c) {
+                        const std::optional<DrillRequest> r = s.drillFor(row, c);
+                        QVERIFY(r);
+                        const double shown = s.model().cellValue(row, c).toDouble();
+                        const double listed = listTotal(r->sql, c == ConApCSitu::ColSaldo ? TitleListKind::Mixed : TitleListKind::General);
+                        QVERIFY2(qAbs(listed - (c == ConApCSitu::ColDespesa ? -shown : shown)) < 0.005,
+                                 qPrintable(QStringLiteral("%1/%2: %3 listed, %4 shown").arg(row).arg(c).arg(listed).arg(shown)));
+                    }
             }
         }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));

@@ -45,6 +45,8 @@ private slots:
                                                 "txtRecHojeBanco"};
         QTest::newRow("8.1.4.5") << "mnuConPosGrp" << "frmConPosGrp" << "Posição Geral Receber e Pagar - "
                                  << QStringList{"lblReceber", "lblPagar"};
+        QTest::newRow("8.1.4.6") << "mnuConApCSitu" << "frmConApCSitu" << "Unidade, Aplicação e Categoria em Bancos - "
+                                 << QStringList{"lblTotalReceitas", "lblTotalDespesas"};
         QTest::newRow("8.1.4.7") << "mnuConPosBan" << "frmConPosBan" << "Posição Geral Contas a Pagar e Receber por Banco - "
                                  << QStringList{"lblTotalReceitas", "lblTotalDespesas"};
         QTest::newRow("8.1.1.1") << "mnuConposGer" << "frmConPosGer" << "Posição Geral Contas a Pagar e Receber por Empresa - "
