@@ -43,6 +43,9 @@ private slots:
                                  << QStringList{"Txttotalabtr(0)", "Txttotalabtp(0)", "TxtTotala(0)", "txtTotalfer(0)",
                                                 "txtTotalfep(0)", "Txttotalabtr(1)", "txtRecMesBanco", "txtPagMesBanco",
                                                 "txtRecHojeBanco"};
+        QTest::newRow("8.1.4.3") << "mnuConEmpGerMes" << "frmConEmpGerMes" << "Consulta Situação Geral da Empresa no Mês - "
+                                 << QStringList{"txtTotalfer", "txtTotalfep", "TxtTotala", "txtTotalaa", "txtRecMes",
+                                                "txtRecMesBanco", "txtValor30(1)", "txtValor30(0)"};
         QTest::newRow("8.1.4.5") << "mnuConPosGrp" << "frmConPosGrp" << "Posição Geral Receber e Pagar - "
                                  << QStringList{"lblReceber", "lblPagar"};
         QTest::newRow("8.1.4.6") << "mnuConApCSitu" << "frmConApCSitu" << "Unidade, Aplicação e Categoria em Bancos - "

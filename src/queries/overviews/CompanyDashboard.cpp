@@ -7,6 +7,7 @@
 #include "pickers/frmConsLancBanco.h"
 #include "platform/Grid.h"
 #include "queries/PrintContext.h"
+#include "queries/overviews/DashboardKit.h"
 #include "queries/overviews/OverviewKit.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModFormata.h"
@@ -102,21 +103,6 @@ int daysBetween(const QDate& from, const QDate& to)
     return int(from.daysTo(to));
 }
 
-QString dayStart(const Dialect& d, const QDate& day)
-{
-    return d.sqlDateTime(QDateTime(day, QTime(0, 0, 0)));
-}
-
-QString dayEnd(const Dialect& d, const QDate& day)
-{
-    return d.sqlDateTime(QDateTime(day, QTime(23, 59, 59)));
-}
-
-QDate monthStart(const QDate& today)
-{
-    return QDate(today.year(), today.month(), 1);
-}
-
 } // namespace
 
 int BandOf(int days)
@@ -161,17 +147,6 @@ QString CompanyDashboard::statement(const QueryContext& c) const
                          "MOVIMENTOBANCO.SINAL ORDER BY 1");
 }
 
-namespace {
-
-// A group company's own partner key on the document.
-QString intraGroup(const LedgerRules& r)
-{
-    return QStringLiteral("EXISTS (SELECT * FROM EMPRESA WHERE EMPRESA.TIPOEMPRESA = ") + r.doc(QStringLiteral("TIPOEMPRESA"))
-        + QStringLiteral(" AND EMPRESA.CODIGOEMPRESA = ") + r.doc(QStringLiteral("CODIGOEMPRESA")) + QStringLiteral(")");
-}
-
-} // namespace
-
 QString CompanyDashboard::instalmentStatement(const QueryContext& c, Block block) const
 {
     const CompanyScope s = scopeOf(c.dialect, scope(c.params));
@@ -199,23 +174,8 @@ QString CompanyDashboard::instalmentStatement(const QueryContext& c, Block block
 
 QString CompanyDashboard::movementStatement(const QueryContext& c, int kind) const
 {
-    const Dialect& d = c.dialect;
-    const CompanyScope s = scopeOf(d, scope(c.params));
     const QDate first = monthStart(c.serverDate());
-    QStringList w{s.condition(QStringLiteral("MOVIMENTOBANCO.CODIGOEMP")),
-                  QStringLiteral("BANCO.CODIGOEMP = MOVIMENTOBANCO.CODIGOEMP AND BANCO.CODIGO = MOVIMENTOBANCO.CODIGOBANCO"),
-                  QStringLiteral("MOVIMENTOBANCO.DATA >= ") + dayStart(d, first),
-                  QStringLiteral("MOVIMENTOBANCO.DATA < ") + dayStart(d, first.addMonths(1))};
-    if (kind == 0)
-        w << QStringLiteral("MOVIMENTOBANCO.SINAL = '1' AND MOVIMENTOBANCO.MANUAL = 'S'");
-    else if (kind == 1)
-        w << QStringLiteral("MOVIMENTOBANCO.SINAL = '2' AND MOVIMENTOBANCO.MANUAL = 'S'");
-    else
-        w << QStringLiteral("MOVIMENTOBANCO.SINAL = '2' AND MOVIMENTOBANCO.MANUAL = 'N' AND MOVIMENTOBANCO.CODIGODOCUMENTO = ")
-                 + d.sqlText(QStringLiteral("CPMF      "));
-    return QStringLiteral("SELECT MOVIMENTOBANCO.DATA AS Recebimento, BANCO.MOEDA as Moeda, SUM(MOVIMENTOBANCO.Valor) as Resultado "
-                          "FROM MOVIMENTOBANCO, BANCO, PERMISSAO WHERE ")
-        + andJoin(w) + QStringLiteral(" GROUP BY MOVIMENTOBANCO.DATA, BANCO.MOEDA");
+    return overview::movementStatement(c.dialect, scopeOf(c.dialect, scope(c.params)), kind, first, first.addMonths(1));
 }
 
 QString CompanyDashboard::bandStatement(const QueryContext& c, BandVariant v) const
@@ -344,26 +304,11 @@ void CompanyDashboard::readInstalments(const QueryContext& c, Block block, RateT
 
 void CompanyDashboard::readMovements(const QueryContext& c, RateTable& rates)
 {
-    m_bankRecToday = m_bankRecMonth = m_bankPagToday = m_bankPagMonth = 0;
-    const QDate today = c.serverDate();
-    for (int kind = 0; kind < 3; ++kind) {
-        Recordset rs = session().db().query(movementStatement(c, kind));
-        const int date = RowFill::field(rs, QStringLiteral("Recebimento"));
-        const int currency = RowFill::field(rs, QStringLiteral("Moeda"));
-        const int value = RowFill::field(rs, QStringLiteral("Resultado"));
-        while (rs.next()) {
-            const QDate day = rs.dateTime(date).date();
-            const std::optional<double> v =
-                rates.convert(rs.number(value), rs.text(currency), c.currency, FormatDate(day, QStringLiteral("YYYYMMDD")));
-            if (!v)
-                continue;
-            double& month = kind == 0 ? m_bankRecMonth : m_bankPagMonth;
-            double& ofToday = kind == 0 ? m_bankRecToday : m_bankPagToday;
-            month += *v;
-            if (day == today)
-                ofToday += *v;
-        }
-    }
+    const BankMonth m = readBankMonth(c.dialect, scopeOf(c.dialect, scope(c.params)), c.serverDate(), c.currency, rates);
+    m_bankRecToday = m.receivedToday;
+    m_bankRecMonth = m.receivedMonth;
+    m_bankPagToday = m.paidToday;
+    m_bankPagMonth = m.paidMonth;
 }
 
 void CompanyDashboard::readBands(const QueryContext& c, BandVariant variant, RateTable& rates)
@@ -526,27 +471,12 @@ std::optional<CompanyDashboard::UnitDrill> CompanyDashboard::unitDrill(const QSt
         const QString condition = figureCondition(field, r, settled);
         if (condition.isEmpty())
             continue;
-        const CompanyScope s = scopeOf(c.dialect, scope(c.params));
-        const QString valor = r.inst(QStringLiteral("Valor"));
-        QStringList w{s.condition(r.doc(QStringLiteral("CodigoEmp"))), r.documentJoin(), r.documentValid(),
-                      r.inst(QStringLiteral("CodigoEmp")) + QStringLiteral(" = EMPRESA.Codigo"),
-                      r.inst(QStringLiteral("CodigoEmp")) + QStringLiteral(" = UNIDADE.CodigoEmp"),
-                      r.inst(QStringLiteral("CodigoUnidade")) + QStringLiteral(" = UNIDADE.Codigo")};
         UnitDrill u;
         const bool rec = side->isReceivable();
-        u.caption = rec ? (settled ? QStringLiteral("Consulta total recebido por Empresa/Unidade")
-                                   : QStringLiteral("Consulta total a receber por Empresa/Unidade"))
-                        : (settled ? QStringLiteral("Consulta total pago por Empresa/Unidade")
-                                   : QStringLiteral("Consulta total a pagar por Empresa/Unidade"));
+        u.caption = unitTotalsCaption(rec, settled);
         u.params = UnitTotalsParams{rec ? QStringLiteral("Rec") : QStringLiteral("Pag"),
                                     settled ? QStringLiteral("Q") : QStringLiteral("A"), condition};
-        u.sql = QStringLiteral("SELECT ") + r.doc(QStringLiteral("CodigoEmp")) + QStringLiteral(" as CodigoEmp, EMPRESA.NomeAbrev AS Empresa, ")
-            + r.doc(QStringLiteral("CodigoUnidade")) + QStringLiteral(" as CodigoUnidade, UNIDADE.NOMEABREV AS Unidade, ")
-            + r.doc(QStringLiteral("MOEDA")) + QStringLiteral(" AS MOEDA, SUM(") + valor + QStringLiteral(") AS RESULTADO FROM ")
-            + side->instalmentTable + QStringLiteral(", ") + side->documentTable + QStringLiteral(", EMPRESA, UNIDADE, PERMISSAO WHERE ")
-            + andJoin(w) + u' ' + condition + QStringLiteral(" GROUP BY ") + r.doc(QStringLiteral("CodigoEmp"))
-            + QStringLiteral(", EMPRESA.NomeAbrev, ") + r.doc(QStringLiteral("CodigoUnidade")) + QStringLiteral(", UNIDADE.NOMEABREV, ")
-            + r.doc(QStringLiteral("MOEDA")) + QStringLiteral(" ORDER BY 1, 3, 5");
+        u.sql = unitTotalsSql(r, scopeOf(c.dialect, scope(c.params)), condition);
         return u;
     }
     return std::nullopt;
@@ -564,22 +494,7 @@ QString CompanyDashboard::bankEntriesSql(const QString& field) const
     const QDate day = runTime().date();
     const QDate first = today ? day : monthStart(day);
     const QDate next = today ? day.addDays(1) : monthStart(day).addMonths(1);
-    QStringList columns;
-    for (const QString& a : BankEntryColumns + BankEntryHiddenColumns)
-        columns << (a == u"Valor" && !receipts ? QStringLiteral("MOVIMENTOBANCO.Valor * -1 AS Valor")
-                                                : QStringLiteral("MOVIMENTOBANCO.") + a + QStringLiteral(" AS ") + a);
-    const QString kinds = receipts ? QStringLiteral("MOVIMENTOBANCO.SINAL = '1' AND MOVIMENTOBANCO.MANUAL = 'S'")
-                                   : QStringLiteral("MOVIMENTOBANCO.SINAL = '2' AND (MOVIMENTOBANCO.MANUAL = 'S' OR "
-                                                    "(MOVIMENTOBANCO.MANUAL = 'N' AND MOVIMENTOBANCO.CODIGODOCUMENTO = ")
-                                         + d.sqlText(QStringLiteral("CPMF      ")) + QStringLiteral("))");
-    columns.replaceInStrings(QStringLiteral("MOVIMENTOBANCO.Moeda AS Moeda"), QStringLiteral("BANCO.MOEDA AS Moeda"));
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM MOVIMENTOBANCO, PERMISSAO, BANCO WHERE ")
-        + andJoin({s.condition(QStringLiteral("MOVIMENTOBANCO.CODIGOEMP")),
-                   QStringLiteral("BANCO.CODIGOEMP = MOVIMENTOBANCO.CODIGOEMP AND BANCO.CODIGO = MOVIMENTOBANCO.CODIGOBANCO"),
-                   QStringLiteral("MOVIMENTOBANCO.DATA >= ") + dayStart(d, first),
-                   QStringLiteral("MOVIMENTOBANCO.DATA < ") + dayStart(d, next), kinds})
-        + QStringLiteral(" ORDER BY 1,2,3,4,7");
+    return overview::bankEntriesSql(d, s, receipts, first, next);
 }
 
 bool CompanyDashboard::figureDrillDown(const QString& field)
@@ -592,15 +507,7 @@ bool CompanyDashboard::figureDrillDown(const QString& field)
     const std::optional<UnitDrill> u = unitDrill(field);
     if (!u)
         return false;
-    const QString sql = u->sql;
-    FilledList list{u->caption, u->params.side, UnitTotalsLayout, [sql](GridModel& m) {
-                        FillGridFromSql(m, sql,
-                                        RecordBinding::of({QStringLiteral("CodigoEmp"), QStringLiteral("Empresa"),
-                                                           QStringLiteral("CodigoUnidade"), QStringLiteral("Unidade"),
-                                                           QStringLiteral("MOEDA")})
-                                            .column(QStringLiteral("RESULTADO"), CellRead::Number));
-                    }};
-    return OpenUnitList(window(), list, u->params);
+    return openUnitTotals(window(), u->caption, u->params, u->sql);
 }
 
 QString CompanyDashboard::bankAccountsSql(const QString& bank) const

@@ -2,6 +2,7 @@
 
 #include "queries/overviews/CompanyDashboard.h"
 #include "queries/overviews/KeyedSummary.h"
+#include "queries/overviews/MonthDashboard.h"
 #include "queries/overviews/frmConApCSitu.h"
 #include "queries/overviews/frmConPosGrp.h"
 #include "services/WindowOpeners.h"
@@ -22,6 +23,7 @@ void registerOverviewWindows()
 {
     menuWindow<frmConPosGer>("frmConPosGer");   // 8.1.1.1
     menuWindow<frmConEmpGer>("frmConEmpGer");   // 8.1.4.2
+    menuWindow<frmConEmpGerMes>("frmConEmpGerMes"); // 8.1.4.3
     menuWindow<frmConPosGrp>("frmConPosGrp");   // 8.1.4.5
     menuWindow<frmConApCSitu>("frmConApCSitu"); // 8.1.4.6
     menuWindow<frmConPosBan>("frmConPosBan");   // 8.1.4.7

@@ -1,0 +1,49 @@
+#pragma once
+// What the two company dashboards share: the month's manual bank entries and
+// their list, the unit list of a figure, the intra-group test, day limits.
+#include "db/CompanyScope.h"
+#include "db/LedgerRules.h"
+#include "pickers/frmGridallUnidade.h"
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace fin {
+
+class RateTable;
+
+namespace overview {
+
+QString dayStart(const Dialect& d, const QDate& day);   // the day at 00:00:00
+QString dayEnd(const Dialect& d, const QDate& day);     // the day at 23:59:59
+QDate monthStart(const QDate& day);
+
+// A document whose partner is a group company (its partner key is an EMPRESA row's own).
+QString intraGroup(const LedgerRules& rules);
+
+// The bank entries of [first, next) by date and bank currency: kind 0 manual
+// credits, 1 manual debits, 2 CPMF debits. Amounts as stored (positive).
+QString movementStatement(const Dialect& d, const CompanyScope& scope, int kind, const QDate& first, const QDate& next);
+// Receipts (credits) and payments (debits and CPMF) through the banks today
+// and in today's month, each entry converted at its date.
+struct BankMonth {
+    double receivedToday = 0, receivedMonth = 0, paidToday = 0, paidMonth = 0;
+};
+BankMonth readBankMonth(const Dialect& d, const CompanyScope& scope, const QDate& today, const QString& currency,
+                        RateTable& rates);
+// The entries behind a "(Bancos)" figure for frmConsLancBanco: BankEntryColumns
+// by name, payments negated, over the same days.
+QString bankEntriesSql(const Dialect& d, const CompanyScope& scope, bool receipts, const QDate& first, const QDate& next);
+
+// The totals per company, unit and currency of a side under a figure's
+// condition ("AND ..." on the side's instalment and document tables).
+QString unitTotalsSql(const LedgerRules& rules, const CompanyScope& scope, const QString& condition);
+// "Consulta total a receber por Empresa/Unidade" and its three siblings.
+QString unitTotalsCaption(bool receivable, bool settled);
+// Runs the statement into the unit list and shows it.
+bool openUnitTotals(QWidget* window, const QString& caption, const UnitTotalsParams& params, const QString& sql);
+
+} // namespace overview
+} // namespace fin
