@@ -532,34 +532,20 @@ QString CompanyDashboard::bankAccountsSql(const QString& bank) const
 
 void CompanyDashboard::fillBankAccounts(GridModel& m, const QString& bank) const
 {
-    const QueryContext c = runContext();
-    Recordset rs = session().db().query(bankAccountsSql(bank));
-    RateTable rates;
-    std::map<std::pair<QString, QString>, std::tuple<QString, QString, double>> lines;
-    while (rs.next()) {
+    const QString currency = runContext().currency;
+    auto rates = std::make_shared<RateTable>();
+    // Credits added, debits subtracted, each at its date.
+    fillAccountLines(m, bankAccountsSql(bank), [currency, rates](const Recordset& rs) -> std::optional<double> {
         const QString s = rs.text(QStringLiteral("Sinal")).trimmed();
         if (s != u"1" && s != u"2")
-            continue;
-        auto& line = lines[{rs.text(QStringLiteral("CodigoAgencia")).trimmed(), rs.text(QStringLiteral("CodigoConta")).trimmed()}];
-        std::get<0>(line) = rs.text(QStringLiteral("NomeAgencia")).trimmed();
-        std::get<1>(line) = rs.text(QStringLiteral("NomeConta")).trimmed();
+            return std::nullopt;
         const std::optional<double> v =
-            rates.convert(rs.number(QStringLiteral("ValorMov")), rs.text(QStringLiteral("Moeda")), c.currency,
-                          FormatDate(rs.dateTime(QStringLiteral("Data")).date(), QStringLiteral("YYYYMMDD")));
-        if (v)
-            std::get<2>(line) += s == u"1" ? *v : -*v;
-    }
-    m.setColumnKind(4, CellKind::Number, QStringLiteral("##,###,##0.00"));
-    for (const auto& [key, line] : lines) {
-        if (!m.beginRow())
-            break;
-        m.setText(0, key.first);
-        m.setText(1, std::get<0>(line));
-        m.setText(2, key.second);
-        m.setText(3, std::get<1>(line));
-        m.setNumber(4, roundCents(std::get<2>(line)));
-        m.endRow();
-    }
+            rates->convert(rs.number(QStringLiteral("ValorMov")), rs.text(QStringLiteral("Moeda")), currency,
+                           FormatDate(rs.dateTime(QStringLiteral("Data")).date(), QStringLiteral("YYYYMMDD")));
+        if (!v)
+            return std::nullopt;
+        return s == u"1" ? *v : -*v;
+    });
 }
 
 bool CompanyDashboard::drillDown(int row)
@@ -636,36 +622,15 @@ bool CompanyDashboard::printBody(PrintContext& context)
         settledLine(QStringLiteral("       Recebidos"), kRec);
         settledLine(QStringLiteral("           Pagos"), kPag);
     }
+    const FigureText text = [this](const QString& field) { return fieldText(field); };
     context.line();
     context.line(QStringLiteral("       Posição no dia e mês atual"));
-    context.line(QStringLiteral("                              Hoje             No Mês     Hoje(Em Bancos) No Mês(Em Bancos)               "));
-    for (int s = 0; s < 2; ++s) {
-        PrintLine l(s == 0 ? QStringLiteral("       Recebidos") : QStringLiteral("           Pagos"));
-        for (int i = 0; i < 4; ++i)
-            at(l, 34 + 18 * i, kCash[s * 4 + i]);
-        context.line(l);
-    }
+    printCashLines(context, text);
     context.line();
-    context.line(QStringLiteral("    (Dias)          Até 29   de 30 até 59   de 60 até 89  de 90 até 119 de 120 até 149 de 150 até 179    180 ou mais"));
-    for (int column : {1, 0}) {
-        PrintLine l(column == 1 ? QStringLiteral("  Vencidos") : QStringLiteral("  A Vencer"));
-        for (int i = 0; i < 7; ++i)
-            at(l, 26 + 15 * i, indexed(kBandFields[i], column));
-        context.line(l);
-    }
+    printBandLines(context, text, QStringLiteral("  Vencidos"), 1, QStringLiteral("  A Vencer"), 0);
     context.line();
-    context.line(QStringLiteral("     DEMOSTRATIVO DE SALDOS (BANCOS)"));
-    context.line(QStringLiteral("     BANCO                                                      SALDO"));
-    const GridModel& m = model();
-    for (int row = 0; row < m.rowCount(); ++row) {
-        if (context.stopRequested())
-            return false;
-        PrintLine l;
-        l.at(5, m.cellText(row, 0)).at(9, Fit(m.cellText(row, 1), 40));
-        l.right(70, FormatNumber(m.cellValue(row, 2).toDouble(), QStringLiteral("########0.00")));
-        context.line(l);
-    }
-    return true;
+    return printBankLines(context, model(), QStringLiteral("     DEMOSTRATIVO DE SALDOS (BANCOS)"),
+                          QStringLiteral("     BANCO                                                      SALDO"));
 }
 
 } // namespace fin

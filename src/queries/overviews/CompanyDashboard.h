@@ -13,6 +13,7 @@
 // currency's quotations read once per run.
 #include "db/CompanyScope.h"
 #include "queries/FrameView.h"
+#include "queries/overviews/DashboardView.h"
 #include "queries/FilledList.h"
 #include "queries/QueryScreen.h"
 
@@ -127,20 +128,16 @@ private:
     bool m_filled = false;
 };
 
-class frmConEmpGer : public QueryScreenView {
+class frmConEmpGer : public DashboardView {
     Q_OBJECT
 public:
     explicit frmConEmpGer(QWidget* parent = nullptr);
 
     CompanyDashboard& dashboard() const;
-    QLabel* figure(const QString& field) const { return m_figures.value(field); }
-    void refreshFigures();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QHash<QString, QLabel*> m_figures;
+    QString figureText(const QString& field) const override { return dashboard().fieldText(field); }
+    void drillFigure(const QString& field) override { dashboard().figureDrillDown(field); }
 };
 
 } // namespace fin

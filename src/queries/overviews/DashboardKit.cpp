@@ -2,12 +2,17 @@
 
 #include "db/Database.h"
 #include "pickers/frmConsLancBanco.h"
+#include "platform/Grid.h"
 #include "queries/FilledList.h"
+#include "queries/PrintContext.h"
 #include "queries/RowFill.h"
 #include "services/ModFormata.h"
 #include "services/ModGrid.h"
 #include "services/ModMoeda.h"
 #include "services/SessionParams.h"
+
+#include <map>
+#include <tuple>
 
 namespace fin::overview {
 
@@ -136,6 +141,76 @@ bool openUnitTotals(QWidget* window, const QString& caption, const UnitTotalsPar
                                             .column(QStringLiteral("RESULTADO"), CellRead::Number));
                     }};
     return OpenUnitList(window, list, params);
+}
+
+void fillAccountLines(GridModel& m, const QString& sql, const std::function<std::optional<double>(const Recordset&)>& amount)
+{
+    Recordset rs = session().db().query(sql);
+    std::map<std::pair<QString, QString>, std::tuple<QString, QString, double>> lines;
+    while (rs.next()) {
+        const std::optional<double> v = amount(rs);
+        if (!v)
+            continue;
+        auto& line = lines[{rs.text(QStringLiteral("CodigoAgencia")).trimmed(), rs.text(QStringLiteral("CodigoConta")).trimmed()}];
+        std::get<0>(line) = rs.text(QStringLiteral("NomeAgencia")).trimmed();
+        std::get<1>(line) = rs.text(QStringLiteral("NomeConta")).trimmed();
+        std::get<2>(line) += *v;
+    }
+    m.setColumnKind(4, CellKind::Number, QStringLiteral("##,###,##0.00"));
+    for (const auto& [key, line] : lines) {
+        if (!m.beginRow())
+            break;
+        m.setText(0, key.first);
+        m.setText(1, std::get<0>(line));
+        m.setText(2, key.second);
+        m.setText(3, std::get<1>(line));
+        m.setNumber(4, roundCents(std::get<2>(line)));
+        m.endRow();
+    }
+}
+
+void printCashLines(PrintContext& context, const FigureText& text)
+{
+    static const QStringList cash{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
+                                  QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
+                                  QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+    context.line(QStringLiteral("                              Hoje             No Mês     Hoje(Em Bancos) No Mês(Em Bancos)               "));
+    for (int s = 0; s < 2; ++s) {
+        PrintLine l(s == 0 ? QStringLiteral("       Recebidos") : QStringLiteral("           Pagos"));
+        for (int i = 0; i < 4; ++i)
+            l.right(34 + 18 * i, text(cash[s * 4 + i]));
+        context.line(l);
+    }
+}
+
+void printBandLines(PrintContext& context, const FigureText& text, const QString& firstCaption, int firstIndex,
+                    const QString& secondCaption, int secondIndex)
+{
+    static const QStringList bands{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
+                                   QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
+                                   QStringLiteral("txtValor999")};
+    context.line(QStringLiteral("    (Dias)          Até 29   de 30 até 59   de 60 até 89  de 90 até 119 de 120 até 149 de 150 até 179    180 ou mais"));
+    for (const auto& [caption, index] : {std::pair{firstCaption, firstIndex}, std::pair{secondCaption, secondIndex}}) {
+        PrintLine l(caption);
+        for (int i = 0; i < 7; ++i)
+            l.right(26 + 15 * i, text(bands[i] + u'(' + QString::number(index) + u')'));
+        context.line(l);
+    }
+}
+
+bool printBankLines(PrintContext& context, const GridModel& m, const QString& title, const QString& heading)
+{
+    context.line(title);
+    context.line(heading);
+    for (int row = 0; row < m.rowCount(); ++row) {
+        if (context.stopRequested())
+            return false;
+        PrintLine l;
+        l.at(5, m.cellText(row, 0)).at(9, Fit(m.cellText(row, 1), 40));
+        l.right(70, FormatNumber(m.cellValue(row, 2).toDouble(), QStringLiteral("########0.00")));
+        context.line(l);
+    }
+    return true;
 }
 
 } // namespace fin::overview

@@ -7,12 +7,17 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace fin {
 
+class GridModel;
+class PrintContext;
 class RateTable;
+class Recordset;
 
 namespace overview {
 
@@ -44,6 +49,21 @@ QString unitTotalsSql(const LedgerRules& rules, const CompanyScope& scope, const
 QString unitTotalsCaption(bool receivable, bool settled);
 // Runs the statement into the unit list and shows it.
 bool openUnitTotals(QWidget* window, const QString& caption, const UnitTotalsParams& params, const QString& sql);
+
+// The bank list's lines: one per agency and account of the statement's rows
+// (CodigoAgencia, NomeAgencia, CodigoConta, NomeConta), each row's amount as
+// `amount` gives it (none: the row adds nothing), summed.
+void fillAccountLines(GridModel& model, const QString& sql, const std::function<std::optional<double>(const Recordset&)>& amount);
+
+// Printed sections of both dashboards, each figure's text from `text`.
+using FigureText = std::function<QString(const QString& field)>;
+// The "Hoje / No Mês / (Em Bancos)" heading and the "Recebidos" and "Pagos" lines.
+void printCashLines(PrintContext& context, const FigureText& text);
+// The days heading and two lines of the seven bands: fields txtValor30(i) ... txtValor999(i).
+void printBandLines(PrintContext& context, const FigureText& text, const QString& firstCaption, int firstIndex,
+                    const QString& secondCaption, int secondIndex);
+// The bank grid's lines after its two headings; false when the user stopped the run.
+bool printBankLines(PrintContext& context, const GridModel& model, const QString& title, const QString& heading);
 
 } // namespace overview
 } // namespace fin

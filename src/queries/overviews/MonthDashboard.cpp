@@ -389,26 +389,10 @@ bool MonthDashboard::drillDown(int row)
     FilledList list{QStringLiteral("Consulta por Agência/Conta Corrente"), QStringLiteral("Ban"),
                     QStringLiteral("<Agência|<|<Conta|<|>Saldo"), [sql, currency, day](GridModel& m) {
                         try {
-                            Recordset rs = session().db().query(sql);
-                            std::map<std::pair<QString, QString>, std::tuple<QString, QString, double>> lines;
-                            while (rs.next()) {
-                                auto& line = lines[{rs.text(0).trimmed(), rs.text(2).trimmed()}];
-                                std::get<0>(line) = rs.text(1).trimmed();
-                                std::get<1>(line) = rs.text(3).trimmed();
-                                std::get<2>(line) += ConvertCurrency(rs.number(5), rs.text(4), currency, day)
-                                                         .value_or(0.0);
-                            }
-                            m.setColumnKind(4, CellKind::Number, QStringLiteral("##,###,##0.00"));
-                            for (const auto& [key, line] : lines) {
-                                if (!m.beginRow())
-                                    break;
-                                m.setText(0, key.first);
-                                m.setText(1, std::get<0>(line));
-                                m.setText(2, key.second);
-                                m.setText(3, std::get<1>(line));
-                                m.setNumber(4, roundCents(std::get<2>(line)));
-                                m.endRow();
-                            }
+                            fillAccountLines(m, sql, [&](const Recordset& rs) {
+                                return ConvertCurrency(rs.number(QStringLiteral("ValorMov")), rs.text(QStringLiteral("MOEDA")),
+                                                       currency, day);
+                            });
                         } catch (const DbError& e) {
                             ShowError(e);
                         }
@@ -440,63 +424,31 @@ bool MonthDashboard::printBody(PrintContext& context)
         at(l, 91, f[4]);
         context.line(l);
     }
+    const FigureText text = [this](const QString& field) { return fieldText(field); };
     context.line();
     context.line(QStringLiteral("  MOVIMENTAÇÃO NO CAIXA"));
-    context.line(QStringLiteral("                              Hoje             No Mês     Hoje(Em Bancos) No Mês(Em Bancos)               "));
-    for (int s = 0; s < 2; ++s) {
-        PrintLine l(s == 0 ? QStringLiteral("       Recebidos") : QStringLiteral("           Pagos"));
-        for (int i = 0; i < 4; ++i)
-            at(l, 34 + 18 * i, kCash[s * 4 + i]);
-        context.line(l);
-    }
+    printCashLines(context, text);
     context.line();
     context.line(QStringLiteral("  ENTRADAS"));
-    context.line(QStringLiteral("    (Dias)          Até 29   de 30 até 59   de 60 até 89  de 90 até 119 de 120 até 149 de 150 até 179    180 ou mais"));
-    for (int column : {1, 0}) {
-        PrintLine l(column == 1 ? QStringLiteral("  A Receber") : QStringLiteral("  A Pagar"));
-        for (int i = 0; i < 7; ++i)
-            at(l, 26 + 15 * i, kBandFields[i] + u'(' + QString::number(column) + u')');
-        context.line(l);
-    }
+    printBandLines(context, text, QStringLiteral("  A Receber"), 1, QStringLiteral("  A Pagar"), 0);
     context.line();
-    context.line(QStringLiteral("     RECEBIMENTOS POR BANCO (HOJE)"));
-    context.line(QStringLiteral("     BANCO                                                      VALOR"));
-    const GridModel& m = model();
-    for (int row = 0; row < m.rowCount(); ++row) {
-        if (context.stopRequested())
-            return false;
-        PrintLine l;
-        l.at(5, m.cellText(row, 0)).at(9, Fit(m.cellText(row, 1), 40));
-        l.right(70, FormatNumber(m.cellValue(row, 2).toDouble(), QStringLiteral("########0.00")));
-        context.line(l);
-    }
-    return true;
+    return printBankLines(context, model(), QStringLiteral("     RECEBIMENTOS POR BANCO (HOJE)"),
+                          QStringLiteral("     BANCO                                                      VALOR"));
 }
 
 // ---- the view -------------------------------------------------------------------------------
 
-frmConEmpGerMes::frmConEmpGerMes(QWidget* parent) : QueryScreenView(std::make_unique<MonthDashboard>(), parent)
+frmConEmpGerMes::frmConEmpGerMes(QWidget* parent) : DashboardView(std::make_unique<MonthDashboard>(), parent)
 {
     setObjectName(QStringLiteral("frmConEmpGerMes"));
     const QString unitTip = QStringLiteral("Consulte Resumo por Unidade");
     auto* figures = new QWidget;
     auto* layout = new QVBoxLayout(figures);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](QGridLayout* g, int row, int column, const QString& name, const QString& tip) {
-        auto* l = new QLabel;
-        l->setObjectName(name);
-        l->setFrameShape(QFrame::StyledPanel);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(90);
-        l->setToolTip(tip);
-        l->installEventFilter(this);
-        m_figures.insert(name, l);
-        g->addWidget(l, row, column);
+    const auto add = [this](QGridLayout* g, int row, int column, const QString& name, const QString& tip) {
+        addFigure(g, row, column, name, tip);
     };
-    const auto header = [](QGridLayout* g, int row, const QStringList& titles) {
-        for (int i = 0; i < titles.size(); ++i)
-            g->addWidget(new QLabel(titles[i]), row, i);
-    };
+    const auto header = [](QGridLayout* g, int row, const QStringList& titles) { addHeadings(g, row, titles); };
     {
         auto* box = new QGroupBox(QStringLiteral("Movimentação a Receber e Pagar"));
         auto* g = new QGridLayout(box);
@@ -536,35 +488,12 @@ frmConEmpGerMes::frmConEmpGerMes(QWidget* parent) : QueryScreenView(std::make_un
         }
         layout->addWidget(box);
     }
-    panelLayout()->addWidget(figures, panelLayout()->rowCount(), 0, 1, -1);
-    if (QPushButton* query = findChild<QPushButton*>(QStringLiteral("cmdConsultar")))
-        connect(query, &QPushButton::clicked, this, [this] { refreshFigures(); });
-    if (QPushButton* clear = findChild<QPushButton*>(QStringLiteral("cmdLimpar")))
-        connect(clear, &QPushButton::clicked, this, [this] { refreshFigures(); });
-    if (QPushButton* exportButton = findChild<QPushButton*>(QStringLiteral("cmdGeraArq")))
-        exportButton->hide();
-    grid()->gridModel()->setFormat(QStringLiteral("<Banco|<|>Valor"));
+    finishPanel(figures, QStringLiteral("<Banco|<|>Valor"));
 }
 
 MonthDashboard& frmConEmpGerMes::dashboard() const
 {
     return static_cast<MonthDashboard&>(queryLogic());
-}
-
-void frmConEmpGerMes::refreshFigures()
-{
-    for (auto it = m_figures.cbegin(); it != m_figures.cend(); ++it)
-        it.value()->setText(dashboard().fieldText(it.key()));
-}
-
-bool frmConEmpGerMes::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick)
-        if (auto* l = qobject_cast<QLabel*>(watched); l && m_figures.contains(l->objectName())) {
-            dashboard().figureDrillDown(l->objectName());
-            return true;
-        }
-    return QueryScreenView::eventFilter(watched, event);
 }
 
 } // namespace fin

@@ -8,6 +8,7 @@
 // to the lists and printing as the situation dashboard.
 #include "db/CompanyScope.h"
 #include "queries/FrameView.h"
+#include "queries/overviews/DashboardView.h"
 #include "queries/QueryScreen.h"
 
 #include <QHash>
@@ -67,19 +68,16 @@ private:
     bool m_filled = false;
 };
 
-class frmConEmpGerMes : public QueryScreenView {
+class frmConEmpGerMes : public DashboardView {
     Q_OBJECT
 public:
     explicit frmConEmpGerMes(QWidget* parent = nullptr);
 
     MonthDashboard& dashboard() const;
-    void refreshFigures();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QHash<QString, QLabel*> m_figures;
+    QString figureText(const QString& field) const override { return dashboard().fieldText(field); }
+    void drillFigure(const QString& field) override { dashboard().figureDrillDown(field); }
 };
 
 } // namespace fin

@@ -13,39 +13,18 @@
 
 namespace fin {
 
-namespace {
 
-QLabel* makeFigureLabel(const QString& name, const QString& tooltip)
-{
-    auto* l = new QLabel;
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    if (!tooltip.isEmpty())
-        l->setToolTip(tooltip);
-    return l;
-}
-
-} // namespace
-
-frmConEmpGer::frmConEmpGer(QWidget* parent) : QueryScreenView(std::make_unique<CompanyDashboard>(), parent)
+frmConEmpGer::frmConEmpGer(QWidget* parent) : DashboardView(std::make_unique<CompanyDashboard>(), parent)
 {
     setObjectName(QStringLiteral("frmConEmpGer"));
     const QString unitTip = QStringLiteral("Consulte Resumo por Unidade");
     auto* figures = new QWidget;
     auto* layout = new QVBoxLayout(figures);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](QGridLayout* g, int row, int column, const QString& name, const QString& tip) {
-        QLabel* l = makeFigureLabel(name, tip);
-        l->installEventFilter(this);
-        m_figures.insert(name, l);
-        g->addWidget(l, row, column);
+    const auto add = [this](QGridLayout* g, int row, int column, const QString& name, const QString& tip) {
+        addFigure(g, row, column, name, tip);
     };
-    const auto header = [](QGridLayout* g, int row, const QStringList& titles) {
-        for (int i = 0; i < titles.size(); ++i)
-            g->addWidget(new QLabel(titles[i]), row, i);
-    };
+    const auto header = [](QGridLayout* g, int row, const QStringList& titles) { addHeadings(g, row, titles); };
     const QStringList bandTitles{QStringLiteral("de 1 até 29 dias"), QStringLiteral("de 30 até 59 dias"),
                                  QStringLiteral("de 60 até 89 dias"), QStringLiteral("de 90 até 119 dias"),
                                  QStringLiteral("de 120 até 149 dias"), QStringLiteral("de 150 até 179 dias"),
@@ -150,35 +129,12 @@ frmConEmpGer::frmConEmpGer(QWidget* parent) : QueryScreenView(std::make_unique<C
         g->addWidget(chart, 8, 3);
         layout->addWidget(box);
     }
-    panelLayout()->addWidget(figures, panelLayout()->rowCount(), 0, 1, -1);
-    if (QPushButton* query = findChild<QPushButton*>(QStringLiteral("cmdConsultar")))
-        connect(query, &QPushButton::clicked, this, [this] { refreshFigures(); });
-    if (QPushButton* clear = findChild<QPushButton*>(QStringLiteral("cmdLimpar")))
-        connect(clear, &QPushButton::clicked, this, [this] { refreshFigures(); });
-    if (QPushButton* exportButton = findChild<QPushButton*>(QStringLiteral("cmdGeraArq")))
-        exportButton->hide();
-    grid()->gridModel()->setFormat(QStringLiteral("<Banco|<|>Saldo"));
+    finishPanel(figures, QStringLiteral("<Banco|<|>Saldo"));
 }
 
 CompanyDashboard& frmConEmpGer::dashboard() const
 {
     return static_cast<CompanyDashboard&>(queryLogic());
-}
-
-void frmConEmpGer::refreshFigures()
-{
-    for (auto it = m_figures.cbegin(); it != m_figures.cend(); ++it)
-        it.value()->setText(dashboard().fieldText(it.key()));
-}
-
-bool frmConEmpGer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick)
-        if (auto* l = qobject_cast<QLabel*>(watched); l && m_figures.contains(l->objectName())) {
-            dashboard().figureDrillDown(l->objectName());
-            return true;
-        }
-    return QueryScreenView::eventFilter(watched, event);
 }
 
 } // namespace fin
