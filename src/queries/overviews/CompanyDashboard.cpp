@@ -31,14 +31,12 @@ using namespace overview;
 
 namespace {
 
-const QString kScope = QStringLiteral("optOpçãoEmp");
+const QString kScope = scopeOption();
 const QString kAmount = QStringLiteral("#,###,###,##0.00");
 const QString kCount = QStringLiteral("###0");
 const QString kAverage = QStringLiteral("###0.00");
 const QString kBand = QStringLiteral("###,###,##0.00");
-const QStringList kBandFields{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
-                              QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
-                              QStringLiteral("txtValor999")};
+const QStringList& kBandFields = bandFields();
 
 // The fields of a block's side: counts and amounts of open, overdue and
 // settled rows, the largest delays and their days, the mean delay and the last settlement.
@@ -52,9 +50,7 @@ const SideFields kRec{"TxttotalabtrT", "Txttotalabtr", "TxtTotalaT", "TxtTotala"
                       "txtTotalferT", "txtTotalfer", "txtMaiorfear", "txtMaiorfearD", "txtMediaFerD", "txtUltDataRec"};
 const SideFields kPag{"TxttotalabtpT", "Txttotalabtp", "txtTotalaaT", "txtTotalaa", "txtMaioraap", "txtMaioraapD",
                       "txtTotalfepT", "txtTotalfep", "txtMaiorfeap", "txtMaiorfeapD", "txtMediaFepD", "txtUltDataPag"};
-const QStringList kCash{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
-                        QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
-                        QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+const QStringList& kCash = cashFields();
 
 QStringList sideFieldNames(const SideFields& f)
 {

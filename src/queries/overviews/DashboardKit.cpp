@@ -16,6 +16,27 @@
 
 namespace fin::overview {
 
+QString scopeOption()
+{
+    return QStringLiteral("optOpçãoEmp");
+}
+
+const QStringList& bandFields()
+{
+    static const QStringList fields{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
+                                    QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
+                                    QStringLiteral("txtValor999")};
+    return fields;
+}
+
+const QStringList& cashFields()
+{
+    static const QStringList fields{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
+                                    QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
+                                    QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+    return fields;
+}
+
 QString dayStart(const Dialect& d, const QDate& day)
 {
     return d.sqlDateTime(QDateTime(day, QTime(0, 0, 0)));
@@ -171,9 +192,7 @@ void fillAccountLines(GridModel& m, const QString& sql, const std::function<std:
 
 void printCashLines(PrintContext& context, const FigureText& text)
 {
-    static const QStringList cash{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
-                                  QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
-                                  QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+    const QStringList& cash = cashFields();
     context.line(QStringLiteral("                              Hoje             No Mês     Hoje(Em Bancos) No Mês(Em Bancos)               "));
     for (int s = 0; s < 2; ++s) {
         PrintLine l(s == 0 ? QStringLiteral("       Recebidos") : QStringLiteral("           Pagos"));
@@ -186,9 +205,7 @@ void printCashLines(PrintContext& context, const FigureText& text)
 void printBandLines(PrintContext& context, const FigureText& text, const QString& firstCaption, int firstIndex,
                     const QString& secondCaption, int secondIndex)
 {
-    static const QStringList bands{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
-                                   QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
-                                   QStringLiteral("txtValor999")};
+    const QStringList& bands = bandFields();
     context.line(QStringLiteral("    (Dias)          Até 29   de 30 até 59   de 60 até 89  de 90 até 119 de 120 até 149 de 150 até 179    180 ou mais"));
     for (const auto& [caption, index] : {std::pair{firstCaption, firstIndex}, std::pair{secondCaption, secondIndex}}) {
         PrintLine l(caption);

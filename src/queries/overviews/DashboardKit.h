@@ -21,6 +21,13 @@ class Recordset;
 
 namespace overview {
 
+// The scope option of the dashboards, their band fields (txtValor30 ... txtValor999,
+// each with its column index) and their cash fields ("Recebidos" then "Pagos":
+// today, the month, today and the month through the banks).
+QString scopeOption();
+const QStringList& bandFields();
+const QStringList& cashFields();
+
 QString dayStart(const Dialect& d, const QDate& day);   // the day at 00:00:00
 QString dayEnd(const Dialect& d, const QDate& day);     // the day at 23:59:59
 QDate monthStart(const QDate& day);

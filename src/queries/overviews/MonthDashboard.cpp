@@ -31,20 +31,16 @@ using namespace overview;
 
 namespace {
 
-const QString kScope = QStringLiteral("optOpçãoEmp");
+const QString kScope = scopeOption();
 const QString kBasis = QStringLiteral("optData");
 const QString kAmount = QStringLiteral("#,###,###,##0.00");
-const QStringList kBandFields{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
-                              QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
-                              QStringLiteral("txtValor999")};
+const QStringList& kBandFields = bandFields();
 // Per side: today's count and amount, the month's count and amount, overdue.
 const QStringList kRecFields{QStringLiteral("TxttotalabtrT"), QStringLiteral("Txttotalabtr"), QStringLiteral("TxtTotalaT"),
                              QStringLiteral("txtTotalfer"), QStringLiteral("TxtTotala")};
 const QStringList kPagFields{QStringLiteral("TxttotalabtpT"), QStringLiteral("Txttotalabtp"), QStringLiteral("txtTotalaaT"),
                              QStringLiteral("txtTotalfep"), QStringLiteral("txtTotalaa")};
-const QStringList kCash{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
-                        QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
-                        QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+const QStringList& kCash = cashFields();
 // The band limits in days: 0-29, 30-59, ..., 180 or more.
 constexpr int kBandFrom[] = {0, 30, 60, 90, 120, 150, 180};
 

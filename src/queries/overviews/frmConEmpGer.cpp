@@ -1,4 +1,5 @@
 #include "queries/overviews/CompanyDashboard.h"
+#include "queries/overviews/DashboardKit.h"
 
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -84,9 +85,7 @@ frmConEmpGer::frmConEmpGer(QWidget* parent) : DashboardView(std::make_unique<Com
         auto* g = new QGridLayout(box);
         header(g, 0, {QString(), QStringLiteral("Hoje"), QStringLiteral("No Mês"), QStringLiteral("Hoje (Bancos)"),
                       QStringLiteral("No Mês (Bancos)")});
-        const QStringList names{QStringLiteral("txtRecHoje"), QStringLiteral("txtRecMes"), QStringLiteral("txtRecHojeBanco"),
-                                QStringLiteral("txtRecMesBanco"), QStringLiteral("txtPagHoje"), QStringLiteral("txtPagMes"),
-                                QStringLiteral("txtPagHojeBanco"), QStringLiteral("txtPagMesBanco")};
+        const QStringList& names = overview::cashFields();
         for (int r = 0; r < 2; ++r) {
             g->addWidget(new QLabel(r == 0 ? QStringLiteral("Recebidos") : QStringLiteral("Pagos")), r + 1, 0);
             for (int i = 0; i < 4; ++i)
@@ -104,9 +103,7 @@ frmConEmpGer::frmConEmpGer(QWidget* parent) : DashboardView(std::make_unique<Com
         late->setToolTip(QStringLiteral("Valor em Atraso"));
         g->addWidget(due, 0, 1);
         g->addWidget(late, 0, 3);
-        const QStringList fields{QStringLiteral("txtValor30"),  QStringLiteral("txtValor60"),  QStringLiteral("txtValor90"),
-                                 QStringLiteral("txtValor120"), QStringLiteral("txtValor150"), QStringLiteral("txtValor180"),
-                                 QStringLiteral("txtValor999")};
+        const QStringList& fields = overview::bandFields();
         for (int i = 0; i < 7; ++i) {
             g->addWidget(new QLabel(i == 0 ? QStringLiteral("de 0 até 29 dias") : bandTitles[i]), i + 1, 0);
             add(g, i + 1, 1, fields[i] + QStringLiteral("(0)"), {});
