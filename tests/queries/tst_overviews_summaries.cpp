@@ -9,6 +9,9 @@
 #include "queries/overviews/frmConApCSitu.h"
 #include "queries/overviews/frmConPosGrp.h"
 #include "services/ModGrid.h"
+#include "platform/PrintJob.h"
+#include "services/ProgramSettings.h"
+#include "support/ExpectedFile.h"
 #include "support/MessageRecorder.h"
 
 #include <QtTest>
@@ -204,6 +207,52 @@ private slots:
         s.params().setOption(QStringLiteral("xResumo"), summary);
         QVERIFY(s.query());
         QCOMPARE(lines(s.model(), {ConApCSitu::ColUnidade + summary, 4, 5, 6}), expected);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // Printed pages: the title and parameter lines, the headings, the lines with
+    // their subtotal lines, and the grand total under its caption.
+    void printedPages()
+    {
+        MessageRecorder messages;
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
+        QString pages;
+        {
+            ConPosGrp s;
+            s.load();
+            s.params().setOption(QStringLiteral("SSOption"), 2);
+            s.params().setOption(QStringLiteral("SSOption1"), 0);
+            s.params().setChecked(QStringLiteral("chkSubtotal"), true);
+            s.params().setText(QStringLiteral("txtInicial"), QStringLiteral("01/01/2026"));
+            QVERIFY(s.query());
+            PrintJob::setRecorderMode(true);
+            QVERIFY(s.print());
+            PrintJob::setRecorderMode(false);
+            pages += PagesText(PrintJob::lastRecording());
+        }
+        for (bool bank : {true, false}) {
+            KeyedSummary s(bank ? SummaryKey::Bank : SummaryKey::Partner);
+            s.load();
+            s.params().setOption(QStringLiteral("SSOption"), bank ? 1 : 0);
+            s.params().setChecked(QStringLiteral("chkSubtotal"), bank);
+            QVERIFY(s.query());
+            PrintJob::setRecorderMode(true);
+            QVERIFY(s.print());
+            PrintJob::setRecorderMode(false);
+            pages += PagesText(PrintJob::lastRecording());
+        }
+        {
+            ConApCSitu s;
+            s.load();
+            s.params().setChecked(QStringLiteral("chkGrupo"), true);
+            QVERIFY(s.query());
+            PrintJob::setRecorderMode(true);
+            QVERIFY(s.print());
+            PrintJob::setRecorderMode(false);
+            pages += PagesText(PrintJob::lastRecording());
+        }
+        const ExpectedCheck check = CheckExpected(QStringLiteral("overviews"), QStringLiteral("summaries.pages"), pages);
+        QVERIFY2(check.ok, qPrintable(check.message));
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 

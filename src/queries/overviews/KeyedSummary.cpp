@@ -637,6 +637,15 @@ QStringList KeyedSummary::columnHeadings(const ScreenParams& p) const
             + (m_key == SummaryKey::Bank ? kBankAmounts : kPartnerAmounts)};
 }
 
+int KeyedSummary::totalPrintEnd(int index) const
+{
+    const Form f = form(captured());
+    const int start = int(headingOf(m_key, f.summary, f.withDate, kBasisNames[f.basis]).size());
+    // Under "VALOR REC.", "VALOR PAG." and "SALDO"; the partners' one total is the balance.
+    const int ends[] = {start + 9, start + 31, start + 53};
+    return m_key == SummaryKey::Bank ? ends[qBound(0, index, 2)] : ends[2];
+}
+
 void KeyedSummary::printRow(int row, PrintContext& context)
 {
     const ScreenParams& p = context.params();
@@ -652,7 +661,11 @@ void KeyedSummary::printRow(int row, PrintContext& context)
         line.at(0, m.cellText(row, 0));
     } else {
         int at = 0;
+        const int keys = m_key == SummaryKey::Bank ? 1 : 2;
         for (int c = 0; c < first; ++c) {
+            // The punctuality stands under its heading.
+            if (c == keys && f.summary == General)
+                at = int(heading.indexOf(QStringLiteral("PONTUALIDADE")));
             const int width = c == 0 ? (m_key == SummaryKey::Bank ? 4 : 2) : (c == 1 && m_key == SummaryKey::Partner ? 6 : 18);
             line.at(at, Fit(m.cellText(row, c), width - 1));
             at += width;
@@ -666,7 +679,6 @@ void KeyedSummary::printRow(int row, PrintContext& context)
     amount(first, recEnd);
     amount(first + 1, pagEnd);
     amount(first + 2, balEnd);
-    (void)heading;
     context.line(line);
 }
 

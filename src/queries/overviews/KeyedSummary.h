@@ -29,6 +29,7 @@ public:
     QString printTitle(const ScreenParams& params) const override;
     QStringList parameterLines(const ScreenParams& params) const override;
     QStringList columnHeadings(const ScreenParams& params) const override;
+    int totalPrintEnd(int index) const override;
 
 protected:
     SummaryShape shape(const QueryContext& context) const override;

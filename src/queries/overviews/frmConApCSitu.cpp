@@ -384,6 +384,16 @@ QStringList ConApCSitu::columnHeadings(const ScreenParams& p) const
     return {(groupScope(p) ? group : company)[levelOf(p)]};
 }
 
+namespace {
+// Under "RECEITA", "DESPESA" and "SALDO" of the headings (their last letters).
+constexpr int kAmountEnds[] = {116, 135, 154};
+} // namespace
+
+int ConApCSitu::totalPrintEnd(int index) const
+{
+    return kAmountEnds[qBound(0, index, 2)];
+}
+
 void ConApCSitu::printRow(int row, PrintContext& context)
 {
     const ScreenParams& p = context.params();
@@ -397,11 +407,9 @@ void ConApCSitu::printRow(int row, PrintContext& context)
     } else {
         line.at(0, Fit(m.cellText(row, levelColumn), 84));
     }
-    // Under "RECEITA", "DESPESA" and "SALDO" (their last letters at 116, 135 and 154).
-    const int ends[] = {116, 135, 154};
     for (int i = 0; i < 3; ++i)
         if (!m.cellIsEmpty(row, ColReceita + i))
-            line.right(ends[i], FormatNumber(m.cellValue(row, ColReceita + i).toDouble(), QStringLiteral("###,###,##0.00")));
+            line.right(kAmountEnds[i], FormatNumber(m.cellValue(row, ColReceita + i).toDouble(), QStringLiteral("###,###,##0.00")));
     context.line(line);
 }
 

@@ -118,8 +118,8 @@ frmConEmpGer::frmConEmpGer(QWidget* parent) : DashboardView(std::make_unique<Com
             if (!dashboard().hasRun())
                 return;
             const ScreenParams& p = dashboard().captured();
-            QVariantMap args{{QStringLiteral("optOpçãoEmp"), p.option(QStringLiteral("optOpçãoEmp"))},
-                             {QStringLiteral("txtMoeda"), p.code(QStringLiteral("txtMoeda"))}};
+            const QVariantMap args{{QStringLiteral("scope"), QString::number(p.option(QStringLiteral("optOpçãoEmp")))},
+                                   {QStringLiteral("currency"), p.code(QStringLiteral("txtMoeda"))}};
             if (!OpenWindow(QStringLiteral("frmGrafPrazos"), args))
                 showMessage(QStringLiteral("Janela não disponível: frmGrafPrazos"), MsgIcon::Warning);
         });
