@@ -468,7 +468,9 @@ bool QueryScreen::query()
             if (declared)
                 m_reader->resolve(m_table, rs, *m_model);
             prepareRows(rs, context);
-            if (m_subtotals) {
+            const auto stop = [&watch](int read) { return watch.poll(read); };
+            const bool ownLines = readAllRows(rs, context, fill, stop);
+            if (!ownLines && m_subtotals) {
                 QList<BreakLevel> levels;
                 for (const SubtotalLevel& l : m_table.levels)
                     levels << BreakLevel{l.caption, l.closeRow, l.printOnly};
@@ -511,7 +513,7 @@ bool QueryScreen::query()
             // the key bring its rows together, which then need no lookup.
             std::string lastKey;
             int lastRow = -1;
-            while (rs.next()) {
+            while (!ownLines && rs.next()) {
                 if (watch.poll(rows))
                     break;
                 if (breaks) {
@@ -744,6 +746,11 @@ void QueryScreen::prepareRows(const Recordset&, const QueryContext&) {}
 void QueryScreen::beforeRow(const Recordset&, RowFill&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
+
+bool QueryScreen::readAllRows(Recordset&, const QueryContext&, RowFill&, const std::function<bool(int)>&)
+{
+    return false;
+}
 
 int QueryScreen::totalPrintEnd(int index) const
 {

@@ -172,6 +172,17 @@ protected:
     virtual void beforeRow(const Recordset& rs, RowFill& fill);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
+    // A screen whose grid lines merge several rows (a summary whose rows come
+    // per currency and are converted before they are added up) reads the whole
+    // statement itself and appends its lines to fill.model(), totals through
+    // fill.add(); `stop` is asked between rows with the rows read so far and
+    // says when the user pressed Esc. True when it did; by default the frame's
+    // row loop reads the rows (false).
+    virtual bool readAllRows(Recordset& rs, const QueryContext& context, RowFill& fill,
+                             const std::function<bool(int)>& stop);
+    // Such a screen says whether its lines include subtotal rows (the header
+    // then does not sort, as with the table's levels).
+    void setSubtotalsShown(bool shown) { m_subtotals = shown; }
     // Before the statement runs; rows appended here come before its rows (nothing by default).
     virtual void beforeRows(const QueryContext& context, RowFill& fill);
     // After the statement's last row (nothing by default).

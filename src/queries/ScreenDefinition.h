@@ -332,9 +332,12 @@ struct ScreenDefinition {
     QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row ("Totais", "Total Geral")
     // The totals are shown in the totals grid only, with no labels in the panel.
     bool totalsInGridOnly = false;
-    QString grandTotalCaption = framemsg::GrandTotal;        // the printed grand-total line
+    // The caption of the printed grand-total line ("TOTAL GERAL", "T O T A I S");
+    // empty: the run prints no grand-total line.
+    QString grandTotalCaption = framemsg::GrandTotal;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    bool pageNumbers = true;       // false: page headers without "PÁGINA :"
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;
 

@@ -12,6 +12,7 @@
 #include "queries/partners/PartnerWindows.h"
 #include "queries/positions/ValuedWindows.h"
 #include "queries/summaries/SummaryWindows.h"
+#include "queries/overviews/RegisterOverviews.h"
 
 namespace fin {
 
@@ -32,6 +33,7 @@ void registerAllWindows()
     registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
     registerForecastWindows();   // 8.1.3.2, 8.1.2.2, and the other valued and selected positions
     for (const auto& [name, factory] : summaryWindows()) registerWindow(name, factory);   // 8.1.3.6 ... 8.1.2.16
+    registerOverviewWindows();   // 8.1.1.1, 8.1.4.2, 8.1.4.3, 8.1.4.5 to 8.1.4.7
 }
 
 } // namespace fin

@@ -287,6 +287,7 @@ public:
         BrowsersPass(pass);
         positionsPass(pass);
         receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
+        overviewsPass(pass);
         return m_sum;
     }
 

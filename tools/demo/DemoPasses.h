@@ -32,5 +32,7 @@ void followupPass(const PassContext& ctx);
 void positionsPass(const PassContext& ctx);
 // The monthly matrix, band, ranking and index windows' rows (DemoMonthly.cpp).
 void monthlyPass(const PassContext& ctx);
+// Bank movements, cost centres, account attributes, intra-group documents (DemoOverviews.cpp).
+void overviewsPass(const PassContext& ctx);
 
 } // namespace fin::demo
