@@ -5,6 +5,7 @@
 #include "pickers/frmTabExpGrid.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
+#include "reports/listings/ApplicationReport.h"
 
 namespace fin {
 
@@ -18,6 +19,8 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerWindow(QStringLiteral("frmRecRelUac"), [] { return new frmRecRelUac; });   // 8.2.2.2
+    registerWindow(QStringLiteral("frmPagRelUac"), [] { return new frmPagRelUac; });   // 8.2.1.2
 }
 
 } // namespace fin
