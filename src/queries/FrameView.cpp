@@ -248,17 +248,19 @@ void ScreenView::buildPanel()
         m_basisLabel = new QLabel(this);
         m_basisLabel->setObjectName(p.captionLabel);
         auto* lower = new MaskedEdit(QString::fromLatin1(kDateMask), this);
-        auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
         lower->setObjectName(p.lowerField);
-        upper->setObjectName(p.upperField);
         lower->fitToContent();
-        upper->fitToContent();
         m_panel->addWidget(m_basisLabel, row, 0);
         m_panel->addWidget(lower, row, 1);
-        m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
-        m_panel->addWidget(upper, row, 3);
         put(lower, p.lowerField, {});
-        put(upper, p.upperField, {});
+        if (!p.single()) {
+            auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+            upper->setObjectName(p.upperField);
+            upper->fitToContent();
+            m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
+            m_panel->addWidget(upper, row, 3);
+            put(upper, p.upperField, {});
+        }
         ++row;
     }
     for (const DateParam& date : d.dates) {
@@ -355,7 +357,10 @@ ScreenParams ScreenView::fieldValues() const
 {
     const ScreenDefinition& d = m_logic->definition();
     ScreenParams p = m_logic->params();
-    const auto text = [&](const QString& name) { p.setText(name, widgetText(field(name))); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            p.setText(name, widgetText(field(name)));
+    };
     for (const RangePair& r : d.ranges) {
         text(r.lowerField);
         text(r.upperField);
@@ -403,7 +408,10 @@ void ScreenView::writeFields()
 {
     const ScreenDefinition& d = m_logic->definition();
     const ScreenParams& p = m_logic->params();
-    const auto text = [&](const QString& name) { setWidgetText(field(name), p.text(name)); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            setWidgetText(field(name), p.text(name));
+    };
     for (const RangePair& r : d.ranges) {
         text(r.lowerField);
         text(r.upperField);
@@ -470,10 +478,12 @@ void ScreenView::tick(const QString& group, int index, bool on)
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             p.setChecked(group, i, i == index ? !on : b->isChecked());
-    TickCheck(*g, p, index, on);
+    const bool done = TickCheck(*g, p, index, on);
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             b->setChecked(p.checked(group, i));
+    if (!done && !g->refusedMessage.isEmpty())
+        showMessage(g->refusedMessage, MsgIcon::Warning, {}, this);
 }
 
 QString ScreenView::hintFor(QWidget* widget) const
@@ -482,9 +492,11 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return hints::lowerDate(caption);
-        if (widget == field(d.period->upperField))
-            return hints::upperDate(caption);
+            return d.period->single() && !d.period->singleHint.isEmpty() ? d.period->singleHint
+                   : !d.period->lowerHint.isEmpty()                     ? d.period->lowerHint
+                                                                        : hints::lowerDate(caption);
+        if (!d.period->single() && widget == field(d.period->upperField))
+            return d.period->upperHint.isEmpty() ? hints::upperDate(caption) : d.period->upperHint;
     }
     if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
         const RangePair* r = d.range(stem);
@@ -499,9 +511,12 @@ QString ScreenView::hintFor(QWidget* widget) const
 std::optional<CodeLookup> ScreenView::codeLookup(const QString& fieldKey) const
 {
     const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams values = fieldValues();
+    if (std::optional<CodeLookup> variant = RangeLookup(d, values, fieldKey))
+        return variant;
     if (!d.codeLookup)
         return std::nullopt;
-    return d.codeLookup(fieldKey, fieldValues());
+    return d.codeLookup(fieldKey, values);
 }
 
 bool ScreenView::handleKey(int key)
@@ -547,7 +562,8 @@ void ScreenView::checkOnLeave(QWidget* widget)
         next && (next->objectName() == QLatin1String("cmdLimpar") || next->objectName() == QLatin1String("cmdFim")))
         return;
     QString message;
-    if (d.period && (widget == field(d.period->lowerField) || widget == field(d.period->upperField))) {
+    if (d.period && (widget == field(d.period->lowerField)
+                     || (!d.period->single() && widget == field(d.period->upperField)))) {
         if (!CheckDate(text))
             message = framemsg::DateFormat;
     } else if (d.currency && widget == field(d.currency->field) && !CurrencyExists(text)) {
@@ -657,7 +673,8 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     for (const auto& [colour, text] : d.legend)
         swatch(colour, text);
     results->addStretch(1);
-    if (!d.totals.isEmpty())
+    const bool totalLabels = !d.totals.isEmpty() && !(d.totalsGrid && d.totalsInGridOnly);
+    if (totalLabels)
         results->addWidget(new QLabel(QStringLiteral("Totais"), this));
     // A caption and the framed label of an amount, wide enough for its mask.
     const auto amount = [this, results](const QString& caption, const QString& name, const QString& mask) {
@@ -669,8 +686,9 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         results->addWidget(label);
         return label;
     };
-    for (const TotalDef& t : d.totals)
-        m_totalLabels << amount(t.caption, t.field, t.mask);
+    if (totalLabels)
+        for (const TotalDef& t : d.totals)
+            m_totalLabels << (t.shown ? amount(t.caption, t.field, t.mask) : nullptr);
     for (const PanelFigure& f : d.figures) {
         QLabel* label = amount(f.caption, f.field, f.mask);
         label->installEventFilter(this);
@@ -688,6 +706,10 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         q.useNamedGrid(g.name, grid->gridModel());
         connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
         m_namedGrids.insert(g.name, grid);
+        if (g.hidden) {
+            grid->setVisible(false);
+            continue;
+        }
         mainLayout()->insertWidget(at++, grid, 1);
     }
     mainLayout()->insertLayout(at, results);
@@ -771,7 +793,8 @@ void QueryScreenView::refreshLabels()
 {
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
-        m_totalLabels[i]->setText(queryLogic().totalText(i));
+        if (m_totalLabels[i])
+            m_totalLabels[i]->setText(queryLogic().totalText(i));
     for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
         it.value()->setText(queryLogic().figureText(it.key()));
     if (m_totalsGrid)

@@ -76,6 +76,10 @@ struct DrillRequest {
     QString grid;             // a NamedGrid of the screen
 };
 
+// Thrown by a run step that has already told the user why it failed (its own
+// message box): the run ends as a failed one without a second box.
+struct RunStepReported {};
+
 class QueryScreen : public ScreenLogic {
 public:
     explicit QueryScreen(ScreenDefinition definition);
@@ -159,8 +163,13 @@ protected:
     // The grid columns of a run: by default the table's shown columns.
     virtual QList<GridColumn> columns(const QueryContext& context) const;
     virtual QString statement(const QueryContext& context) const = 0;
+    // The text of a level's key on its rows ("Total em " + text): the key itself by default.
+    virtual QString levelText(int level, const QString& key) const;
     // Once per run, after the table's readers are resolved (nothing by default).
     virtual void prepareRows(const Recordset& rs, const QueryContext& context);
+    // Before each row of the statement, ahead of its beginRow: rows appended
+    // here (a group's heading, its opening balance) come before it (nothing by default).
+    virtual void beforeRow(const Recordset& rs, RowFill& fill);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
     // Before the statement runs; rows appended here come before its rows (nothing by default).
@@ -171,6 +180,9 @@ protected:
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();
+    // The text the error box of a failing step shows before the error, from
+    // now until the run ends ("Erro consultando view temporaria"); each run starts without.
+    void setFailureContext(const QString& text) { m_failureContext = text; }
     // The table's SELECT list for a run ("expression AS field, ...").
     QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
     // The column table of the last run (or of the run being read).
@@ -189,9 +201,16 @@ private:
     QList<std::function<void()>> m_closeSteps;
     std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
     void fillOutputs(const QueryContext& context);
+    void failRun(const DbError* error);
     void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
     void fillTotalsGrid();
-    void clearOutputs();
+    void clearOutputs(bool keepBeforeRows = false);
+    bool isBeforeRowsGrid(const QString& name) const;
+    // The grids filled before the rows, each from its named statement.
+    void fillBeforeRows(const QueryContext& context);
+    // The running balance's openings from its grid: keys (outermost first) and
+    // amounts, in key order, one per key.
+    QList<std::pair<QStringList, double>> balanceOpenings() const;
 
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
@@ -206,6 +225,7 @@ private:
     bool m_subtotals = false;
     bool m_stopped = false;
     QDateTime m_runTime;
+    QString m_failureContext;
 };
 
 } // namespace fin

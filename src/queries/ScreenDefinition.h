@@ -51,12 +51,15 @@ struct RangePair {
     // the option `enabledWhen` on; a disabled pair is neither checked nor a condition.
     QString enabledBy;
     int enabledWhen = 0;
+    QList<int> enabledAlso;   // further options of `enabledBy` that enable it (a pair two groupings share)
     // Caption, hints and picker that follow an option group: `variants[i]` while
     // option i of `followsOption` is on (the screen's codeLookup reads the option).
     struct Variant {
         QString caption;
         QString lowerHint;
         QString upperHint;
+        // The picker of both fields while the option is on; none: the field's usual one.
+        std::optional<CodeLookup> lookup = std::nullopt;
     };
     QString followsOption;
     QList<Variant> variants;
@@ -114,6 +117,14 @@ struct PeriodParam {
     QList<DateBasis> bases;
     int defaultBasis = 0;
     bool required = false;    // "Data inválida, não pode estar em branco" for an empty end
+    // Hints of the two fields as the screen words them; empty: hints::lowerDate /
+    // upperDate of the chosen basis' caption.
+    QString lowerHint = {};
+    QString upperHint = {};
+    // A single date: upperField left empty gives one masked field, captioned
+    // by the chosen basis, with this hint (empty: the lower date's hint).
+    QString singleHint;
+    bool single() const { return upperField.isEmpty(); }
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
@@ -148,6 +159,8 @@ struct CheckGroup {
     QString hint;
     QString noneMessage;      // when none is ticked; empty: not checked
     Pick pick = Pick::Any;
+    // Said at once when the rule refuses to untick the last box; empty: refused silently.
+    QString refusedMessage = {};
 };
 
 // Ticks or unticks box `index` of a group under its Pick rule; false when the
@@ -181,6 +194,7 @@ struct TotalDef {
     QString caption;          // "Bruto"
     int printEndColumn = 0;   // last column of the amount on the printed total line
     QString mask = QStringLiteral("###,###,##0.00");
+    bool shown = true;        // false: a column total of the totals grid and the printout only
 };
 
 // A second list of a query screen, filled after the main rows by the screen's
@@ -189,6 +203,15 @@ struct TotalDef {
 struct NamedGrid {
     QString name;             // also the grid widget's object name
     ColumnTable columns;
+    // Filled before the result rows (the openings of a running balance): a
+    // failure stops the run with `failureMessage` (empty: the error itself).
+    bool beforeRows = false;
+    QString failureMessage;
+    bool hidden = false;      // a work grid the window does not show
+    // Rows with equal values of these fields add their amounts into one row
+    // (the statement orders by them); `summed` with no fields: one row in all.
+    bool summed = false;
+    QStringList sumBy;
 };
 
 // A figure of the result panel: a label showing, with its mask, the sum of the
@@ -293,6 +316,10 @@ struct ScreenDefinition {
     // A totals grid (grdConsultaT) under the result grid, its columns aligned
     // and scrolled with it: the table's totals under the columns that feed them.
     bool totalsGrid = false;
+    QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row ("Totais", "Total Geral")
+    // The totals are shown in the totals grid only, with no labels in the panel.
+    bool totalsInGridOnly = false;
+    QString grandTotalCaption = framemsg::GrandTotal;        // the printed grand-total line
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
     // The colour legend under the result grid (a colour and its caption each).
@@ -353,6 +380,10 @@ QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params,
 bool RangeActive(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 // The caption and hints of a pair as its option has them now.
 RangePair::Variant RangeShown(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+// The picker a pair's variant gives the field (upper-cased name) now; none when
+// the field is no such pair's or its variant keeps the usual picker.
+std::optional<CodeLookup> RangeLookup(const ScreenDefinition& definition, const ScreenParams& params,
+                                      const QString& fieldKey);
 // The lower and upper typed values of a pair, normalised (RangeCode).
 QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);

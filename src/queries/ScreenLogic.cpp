@@ -129,7 +129,7 @@ void ScreenLogic::printPageHeader(PrintContext& context)
 void ScreenLogic::printTotals(PrintContext& context)
 {
     const QList<double> values = printTotalsValues();
-    PrintLine line(framemsg::GrandTotal);
+    PrintLine line(m_def.grandTotalCaption);
     for (int i = 0; i < m_def.totals.size(); ++i)
         line.right(totalPrintEnd(i), FormatNumber(values.value(i), m_def.totals[i].mask));
     context.keep(2);

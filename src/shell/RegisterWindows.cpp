@@ -3,9 +3,14 @@
 #include "pickers/PickerRegistration.h"
 #include "pickers/ViewerRegistration.h"
 #include "pickers/frmTabExpGrid.h"
+#include "queries/browsers/BrowserWindows.h"
+#include "queries/followup/FollowupWindows.h"
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 #include "reports/listings/ApplicationReport.h"
+#include "reports/listings/PositionReport.h"
+#include "queries/monthly/MonthlyWindows.h"
+#include "queries/partners/PartnerWindows.h"
 
 namespace fin {
 
@@ -19,8 +24,14 @@ void registerAllWindows()
     registerGridExport();
     registerWindow(QStringLiteral("frmConRecPos"), [] { return new frmConRecPos; });   // 8.1.3.1
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
+    registerWindow(QStringLiteral("frmRelRecPos"), [] { return new frmRelRecPos; });   // 8.2.2.1
+    registerWindow(QStringLiteral("frmRelPagPos"), [] { return new frmRelPagPos; });   // 8.2.1.1
     registerWindow(QStringLiteral("frmRecRelUac"), [] { return new frmRecRelUac; });   // 8.2.2.2
     registerWindow(QStringLiteral("frmPagRelUac"), [] { return new frmPagRelUac; });   // 8.2.1.2
+    registerMonthlyWindows();
+    registerBrowserWindows();                                                          // 8.1.3.13, 8.1.2.12, 8.1.3.24
+    registerPartnerWindows();                                                         // 8.1.1.x
+    registerFollowupWindows();   // 8.1.1.5, the follow-up log and the partner registration sheet
 }
 
 } // namespace fin

@@ -111,6 +111,27 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Dados insuficientes para gerar arquivo")});
     }
 
+    // A screen whose totals live in the totals grid only: no labels in the
+    // panel, the grid's row named by the screen.
+    void totalsInTheTotalsGridOnly()
+    {
+        addInstalment(*m_db, QStringLiteral("U1"), QStringLiteral("DUP"), QStringLiteral("1"),
+                      QDateTime(QDate::currentDate(), QTime(8, 0)), 12.5);
+        ScreenDefinition d = frameTestDefinition();
+        d.totalsGrid = true;
+        d.totalsInGridOnly = true;
+        d.totalsGridCaption = QStringLiteral("Total Geral");
+        QueryScreenView view(std::make_unique<FrameTestScreen>(d));
+        view.show();
+        QVERIFY(!view.findChild<QLabel*>(QStringLiteral("txtTotalB")));
+        MessageRecorder messages;
+        QTest::mouseClick(child<QPushButton>(view, QStringLiteral("cmdConsultar")), Qt::LeftButton);
+        QCOMPARE(messages.count(), 0);
+        const GridModel& totals = *view.totalsGrid()->gridModel();
+        QCOMPARE(totals.cellText(0, 0), QStringLiteral("Total Geral"));
+        QCOMPARE(view.queryLogic().totalText(0), QStringLiteral("12,50"));
+    }
+
     void f2OnAFieldUsesTheScreensLookup()
     {
         QueryScreenView view(std::make_unique<FrameTestScreen>());

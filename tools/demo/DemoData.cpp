@@ -278,7 +278,10 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
+        partnersPass(pass);
+        followupPass(pass);
         (void)pass;
+        BrowsersPass(pass);
         return m_sum;
     }
 
@@ -414,7 +417,7 @@ private:
                 lastAgency = agencyKey;
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "N", "N"});
+                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "0", "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,
@@ -489,12 +492,11 @@ private:
                 QString cgc = QStringLiteral("000000000000000"), cpf, both;
                 if (person) {
                     cpf = cpfFromStem(digits(qint64(m_rnd.between(100000000, 999999999)), 9));
-                    both = QStringLiteral("0000") + cpf;
+                    both = QStringLiteral("F");
                 } else {
                     const QString base = type == u"C" && i <= 3 ? groupBase
                                                                 : digits(qint64(m_rnd.between(10000000, 99999999)), 8);
                     cgc = QStringLiteral("0") + cnpjFromStem(base + digits(i <= 3 ? i : 1, 4));
-                    both = cgc;
                 }
                 const QString shortName = (person ? QStringLiteral("Sr. ") : QString()) + name + QLatin1Char(' ') + code;
                 const QString legal = person ? QStringLiteral("José %1 da Silva %2").arg(name, code)

@@ -20,4 +20,11 @@ struct PassContext {
     QString folder;        // the database's folder (attachments and the like)
 };
 
+// The single-title browsers and their viewers (DemoBrowsers.cpp).
+void BrowsersPass(const PassContext& ctx);
+// The partner windows' rows (DemoPartners.cpp).
+void partnersPass(const PassContext& context);
+// The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
+void followupPass(const PassContext& ctx);
+
 } // namespace fin::demo
