@@ -310,7 +310,7 @@ QString MovRecAco::neighbourSql(bool forward, const QString& type, const QString
     // with an empty key, which Oracle reads as NULL); "A&nterior" from "Z99999".
     if (current || !forward) {
         const QString key = current ? type.trimmed() + paddedCode(code) : QStringLiteral("Z99999");
-        sql += d.concatCast(QStringLiteral("TIPOEMPRESA"), QStringLiteral("CODIGOEMPRESA"))
+        sql += d.concatCast({{QStringLiteral("TIPOEMPRESA"), 1}, {QStringLiteral("CODIGOEMPRESA"), 5}})
             + (forward ? QStringLiteral(" > ") : QStringLiteral(" < ")) + d.sqlText(key) + QStringLiteral(" AND ");
     }
     const QString dir = forward ? QString() : QStringLiteral(" DESC");
