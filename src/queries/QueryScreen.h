@@ -177,6 +177,8 @@ protected:
     // After the statement's last row (nothing by default).
     virtual void afterRows(const QueryContext& context, RowFill& fill);
     // Registers what ends a step's work (drops a view); run once, see above.
+    // A step that reads the derived screen's own members must be run by that
+    // screen's destructor (closeRun()): the frame's runs after those members are gone.
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();

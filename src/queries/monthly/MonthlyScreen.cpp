@@ -419,6 +419,14 @@ void MonthlyScreen::beforeRows(const QueryContext& c, RowFill&)
     setFailureContext(QStringLiteral("Erro consultando view temporaria"));
 }
 
+MonthlyScreen::~MonthlyScreen()
+{
+    try {
+        closeRun();
+    } catch (...) {
+    }
+}
+
 void MonthlyScreen::dropView()
 {
     if (m_view.isEmpty())

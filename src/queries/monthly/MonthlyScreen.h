@@ -56,6 +56,8 @@ bool plainIdentifier(const QString& text);
 class MonthlyScreen : public QueryScreen {
 public:
     explicit MonthlyScreen(const MonthlySide& side);
+    // The view of an open run is dropped while the screen's members still live.
+    ~MonthlyScreen() override;
 
     const MonthlySide& side() const { return m_side; }
     // The name of the run's live view; empty while there is none.
