@@ -36,6 +36,8 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("detail");   // a text only detail lines carry
+        QTest::newRow("8.2.2.1") << "mnuRelRecPos" << "frmRelRecPos" << "Contas a Receber, Posição Geral - " << "SUB-TOTAL ";
+        QTest::newRow("8.2.1.1") << "mnuRelPagPos" << "frmRelPagPos" << "Contas a Pagar, Posição Geral - " << "SUB-TOTAL ";
         QTest::newRow("8.2.2.2") << "mnuRecRelUac" << "frmRecRelUac" << "Contas a Receber por Aplicação e Categoria - "
                                  << "SUB-TOTAL ";
         QTest::newRow("8.2.1.2") << "mnuPagRelUac" << "frmPagRelUac" << "Contas a Pagar por Aplicação e Categoria - "

@@ -22,8 +22,7 @@ using A = PositionReport::Amount;
 
 // First line: the key and the main amounts.
 constexpr int kUnitColumn = 0, kPartnerColumn = 9, kDocColumn = 34, kSerieColumn = 45, kNumberColumn = 51,
-              kParcelColumn = 60, kFirstDateColumn = 63, kSecondDateColumn = 74, kAmountsColumn = 85,
-              kLinkedColumn = 134;
+              kParcelColumn = 60, kFirstDateColumn = 63, kSecondDateColumn = 74, kAmountsColumn = 85;
 // Totals: their amounts under the summary heading, which starts here.
 constexpr int kTotalsColumn = 24;
 
@@ -366,7 +365,7 @@ void PositionReport::printDetail(const Recordset& rs, const BreakEvent& detail, 
         .right(ends[2], amount(A::Gross))
         .right(ends[3], amount(A::Net));
     if (x.linked >= 0 && rs.text(x.linked).trimmed() == u"S")
-        first.at(kLinkedColumn, QStringLiteral("VINC."));
+        first.at(ends[3] + 2, QStringLiteral("VINC."));
     context.line(first);
     PrintLine second;
     const QList<int> secondEnds = endsOf(l.line2, l.line2Labels, 0);
