@@ -9,6 +9,7 @@
 #include "queries/positions/frmConRecPos.h"
 #include "reports/listings/ApplicationReport.h"
 #include "reports/listings/PositionReport.h"
+#include "reports/listings/RetroactiveReport.h"
 #include "queries/monthly/MonthlyWindows.h"
 #include "queries/partners/PartnerWindows.h"
 
@@ -26,6 +27,9 @@ void registerAllWindows()
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
     registerWindow(QStringLiteral("frmRelRecPos"), [] { return new frmRelRecPos; });   // 8.2.2.1
     registerWindow(QStringLiteral("frmRelPagPos"), [] { return new frmRelPagPos; });   // 8.2.1.1
+    registerWindow(QStringLiteral("frmRelRecPoa"), [] { return new frmRelRecPoa; });   // 8.2.2.4
+    registerWindow(QStringLiteral("frmRelPagPoa"), [] { return new frmRelPagPoa; });   // 8.2.1.4
+    registerWindow(QStringLiteral("frmRelRecPba"), [] { return new frmRelRecPba; });   // 8.2.2.5
     registerWindow(QStringLiteral("frmRecRelUac"), [] { return new frmRecRelUac; });   // 8.2.2.2
     registerWindow(QStringLiteral("frmPagRelUac"), [] { return new frmPagRelUac; });   // 8.2.1.2
     registerMonthlyWindows();

@@ -38,6 +38,12 @@ private slots:
         QTest::addColumn<QString>("detail");   // a text only detail lines carry
         QTest::newRow("8.2.2.1") << "mnuRelRecPos" << "frmRelRecPos" << "Contas a Receber, Posição Geral - " << "SUB-TOTAL ";
         QTest::newRow("8.2.1.1") << "mnuRelPagPos" << "frmRelPagPos" << "Contas a Pagar, Posição Geral - " << "SUB-TOTAL ";
+        QTest::newRow("8.2.2.4") << "mnuRelRecPoa" << "frmRelRecPoa"
+                                 << "Contas a Receber, Posição em Aberto Retroativo a Data informada - " << "SUB-TOTAL ";
+        QTest::newRow("8.2.1.4") << "mnuRelPagPoa" << "frmRelPagPoa"
+                                 << "Contas a Pagar, Posição em Aberto Retroativo a Data informada - " << "SUB-TOTAL ";
+        QTest::newRow("8.2.2.5") << "mnuRelRecPba" << "frmRelRecPba"
+                                 << "Contas a Receber, Posição em Aberto Retroativo a Data informada por Carteira" << "TOTAL NO BANCO";
         QTest::newRow("8.2.2.2") << "mnuRecRelUac" << "frmRecRelUac" << "Contas a Receber por Aplicação e Categoria - "
                                  << "SUB-TOTAL ";
         QTest::newRow("8.2.1.2") << "mnuPagRelUac" << "frmPagRelUac" << "Contas a Pagar por Aplicação e Categoria - "
@@ -67,7 +73,8 @@ private slots:
 
         // The whole span of the demo's dates, every total ticked.
         const QDate today = DemoDatabase::today();
-        for (const auto& [field, value] : {std::pair{"txtInicial", today.addYears(-3)}, std::pair{"txtFinal", today.addYears(3)}})
+        for (const auto& [field, value] : {std::pair{"txtInicial", today.addYears(-3)}, std::pair{"txtFinal", today.addYears(3)},
+                                           std::pair{"txtDataPos", today.addDays(-30)}, std::pair{"txtDataSel", today.addYears(3)}})
             if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(field)))
                 e->setText(value.toString(QStringLiteral("dd/MM/yyyy")));
         for (int i = 0; i < 5; ++i)
