@@ -8,6 +8,7 @@
 #include "queries/positions/frmConPagPos.h"
 #include "queries/positions/frmConRecPos.h"
 #include "reports/listings/ApplicationReport.h"
+#include "reports/listings/BankReport.h"
 #include "reports/listings/PositionReport.h"
 #include "reports/listings/RetroactiveReport.h"
 #include "queries/monthly/MonthlyWindows.h"
@@ -27,6 +28,8 @@ void registerAllWindows()
     registerWindow(QStringLiteral("frmConPagPos"), [] { return new frmConPagPos; });   // 8.1.2.1
     registerWindow(QStringLiteral("frmRelRecPos"), [] { return new frmRelRecPos; });   // 8.2.2.1
     registerWindow(QStringLiteral("frmRelPagPos"), [] { return new frmRelPagPos; });   // 8.2.1.1
+    registerWindow(QStringLiteral("frmRelRecBan"), [] { return new frmRelRecBan; });   // 8.2.2.3
+    registerWindow(QStringLiteral("frmRelPagBan"), [] { return new frmRelPagBan; });   // 8.2.1.3
     registerWindow(QStringLiteral("frmRelRecPoa"), [] { return new frmRelRecPoa; });   // 8.2.2.4
     registerWindow(QStringLiteral("frmRelPagPoa"), [] { return new frmRelPagPoa; });   // 8.2.1.4
     registerWindow(QStringLiteral("frmRelRecPba"), [] { return new frmRelRecPba; });   // 8.2.2.5

@@ -38,6 +38,9 @@ private slots:
         QTest::addColumn<QString>("detail");   // a text only detail lines carry
         QTest::newRow("8.2.2.1") << "mnuRelRecPos" << "frmRelRecPos" << "Contas a Receber, Posição Geral - " << "SUB-TOTAL ";
         QTest::newRow("8.2.1.1") << "mnuRelPagPos" << "frmRelPagPos" << "Contas a Pagar, Posição Geral - " << "SUB-TOTAL ";
+        QTest::newRow("8.2.2.3") << "mnuRelRecBan" << "frmRelRecBan" << "Contas a Receber, Posição por Banco - "
+                                 << "T O T A L   C O N T A";
+        QTest::newRow("8.2.1.3") << "mnuRelPagBan" << "frmRelPagBan" << "Contas a Pagar por Banco - " << "T O T A L   C O N T A";
         QTest::newRow("8.2.2.4") << "mnuRelRecPoa" << "frmRelRecPoa"
                                  << "Contas a Receber, Posição em Aberto Retroativo a Data informada - " << "SUB-TOTAL ";
         QTest::newRow("8.2.1.4") << "mnuRelPagPoa" << "frmRelPagPoa"
