@@ -282,6 +282,7 @@ public:
         followupPass(pass);
         (void)pass;
         BrowsersPass(pass);
+        listingsPass(pass);
         return m_sum;
     }
 

@@ -26,5 +26,7 @@ void BrowsersPass(const PassContext& ctx);
 void partnersPass(const PassContext& context);
 // The collection follow-up log and the partners' registration data (DemoFollowup.cpp).
 void followupPass(const PassContext& ctx);
+// The bank references the printed listings show (DemoListings.cpp).
+void listingsPass(const PassContext& ctx);
 
 } // namespace fin::demo
