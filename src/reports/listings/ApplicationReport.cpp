@@ -3,6 +3,7 @@
 #include "db/CompanyScope.h"
 #include "db/DaySerial.h"
 #include "db/Schema.h"
+#include "reports/listings/ListingColumns.h"
 #include "services/ModFormata.h"
 #include "services/SessionParams.h"
 
@@ -103,12 +104,6 @@ ListingLayout layoutFor(const LedgerSide& side)
         l.summaryWithoutTotalMessage = QStringLiteral("Para resumo, pelo menos uma forma de total deve ser escolhida");
     }
     return l;
-}
-
-QString day(const Recordset& rs, int field)
-{
-    const std::optional<double> serial = rs.daySerial(field);
-    return serial ? FormatDate(fromDaySerial(std::floor(*serial)).date()) : QString();
 }
 
 } // namespace
@@ -233,8 +228,7 @@ ListingRow ApplicationReport::readListingRow(const Recordset& rs)
     QString name = rs.text(f_name).trimmed();
     if (name.isEmpty())
         name = m_names.partnerName(type, code, QStringLiteral("A"));
-    const std::optional<double> serial = rs.daySerial(f_basisDate);
-    const QDate basisDay = serial ? fromDaySerial(std::floor(*serial)).date() : QDate();
+    const QDate basisDay = RowDay(rs, f_basisDate).value_or(QDate());
     ListingRow row;
     row.outerKeys = {emp};
     row.keys = {unit, type + code, app, FormatDate(basisDay, QStringLiteral("YYYYMMDD")), cat};
@@ -267,7 +261,7 @@ void ApplicationReport::printDetail(const Recordset& rs, const BreakEvent& detai
         .at(kDocColumn + 26, Fit(reference, 26));
     context.line(first);
     PrintLine second;
-    second.at(kIssueColumn, day(rs, f_issue)).at(kSettledColumn, day(rs, f_settled)).at(kDueColumn, day(rs, f_due));
+    second.at(kIssueColumn, RowDayText(rs, f_issue)).at(kSettledColumn, RowDayText(rs, f_settled)).at(kDueColumn, RowDayText(rs, f_due));
     second.right(kGrossEnd, FormatNumber(m_amounts.value(0).value_or(0), QStringLiteral("###,###,##0.00")));
     second.right(kNetEnd, FormatNumber(m_amounts.value(1).value_or(0), QStringLiteral("###,###,##0.00")));
     context.line(second);

@@ -110,14 +110,6 @@ ListingLayout layoutFor()
     return l;
 }
 
-std::optional<QDate> dayOf(const Recordset& rs, int field)
-{
-    const std::optional<double> serial = rs.daySerial(field);
-    if (!serial)
-        return std::nullopt;
-    return fromDaySerial(std::floor(*serial)).date();
-}
-
 } // namespace
 
 struct BankReport::Fields {
@@ -266,7 +258,7 @@ ListingRow BankReport::readListingRow(const Recordset& rs)
     QString name = rs.text(x.name).trimmed();
     if (name.isEmpty())
         name = m_names.partnerName(type, code, QStringLiteral("A"));
-    const std::optional<QDate> basisDay = dayOf(rs, x.basis);
+    const std::optional<QDate> basisDay = RowDay(rs, x.basis);
     ListingRow row;
     row.outerKeys = {company, company + u'|' + bank + u'|' + agency + u'|' + account};
     row.outerLabels = {company, bank + u'|' + agency + u'|' + account};
@@ -274,7 +266,7 @@ ListingRow BankReport::readListingRow(const Recordset& rs)
     row.labels = {rs.text(x.unit).trimmed(), type + u'-' + code + u' ' + name, basisDay ? FormatDate(*basisDay) : QString()};
 
     // Settled: what was received or paid. Open: valued at the forecast date.
-    const std::optional<QDate> due = dayOf(rs, x.due), settled = dayOf(rs, x.settled);
+    const std::optional<QDate> due = RowDay(rs, x.due), settled = RowDay(rs, x.settled);
     m_days = due ? int(due->daysTo(settled.value_or(m_forecast))) : 0;
     double value = 0;
     if (settled) {
@@ -318,10 +310,6 @@ void BankReport::printDetail(const Recordset& rs, const BreakEvent& detail, Prin
 {
     const Fields& x = *f;
     const QList<bool> shown = shownLevels(detail, context, 2);
-    const auto day = [&rs](int field) {
-        const std::optional<QDate> d = dayOf(rs, field);
-        return d ? FormatDate(*d) : QString();
-    };
     PrintLine first;
     if (shown.value(0))
         first.at(kUnitColumn, Fit(breaks().label(breakLevel(0)), 8));
@@ -337,8 +325,8 @@ void BankReport::printDetail(const Recordset& rs, const BreakEvent& detail, Prin
         .at(kSerieColumn, Fit(rs.text(x.serie).trimmed(), 3))
         .at(kNumberColumn, Fit(rs.text(x.number).trimmed(), 8))
         .at(kParcelColumn, Fit(rs.text(x.parcel).trimmed(), 2))
-        .at(kDueColumn, day(x.due))
-        .at(kSettledColumn, day(x.settled))
+        .at(kDueColumn, RowDayText(rs, x.due))
+        .at(kSettledColumn, RowDayText(rs, x.settled))
         .right(kTailColumn + 5, QString::number(m_days))
         .at(docAt, Fit(settledDoc, formAt - docAt - 1))
         .at(formAt, Fit(rs.text(x.portfolio).trimmed(), 4))

@@ -1,6 +1,8 @@
 #include "reports/listings/ListingColumns.h"
 
+#include "db/DaySerial.h"
 #include "db/Schema.h"
+#include "services/ModFormata.h"
 
 namespace fin {
 
@@ -76,6 +78,20 @@ QString PartnerRangeLine(const ScreenDefinition& d, const ScreenParams& p, const
     return label + RangeLower(d, p, QStringLiteral("TipoEmpresa")) + u'-' + RangeLower(d, p, QStringLiteral("CódigoEmpresa"))
         + QStringLiteral(" ATÉ ") + RangeUpper(d, p, QStringLiteral("TipoEmpresa")) + u'-'
         + RangeUpper(d, p, QStringLiteral("CódigoEmpresa"));
+}
+
+std::optional<QDate> RowDay(const Recordset& rs, int field)
+{
+    const std::optional<double> value = rs.daySerial(field);
+    if (!value)
+        return std::nullopt;
+    return serial::split(*value).date;
+}
+
+QString RowDayText(const Recordset& rs, int field)
+{
+    const std::optional<QDate> d = RowDay(rs, field);
+    return d ? FormatDate(*d) : QString();
 }
 
 } // namespace fin

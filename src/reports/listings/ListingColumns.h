@@ -29,4 +29,9 @@ QString OrderWords(int option, const QString& basisWord);
 QString RangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label, const QString& stem);
 QString PartnerRangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label);
 
+// The calendar day of a date field of the current row (none for NULL), without
+// the time of day and without any time-zone lookup; and its "DD/MM/YYYY" text.
+std::optional<QDate> RowDay(const Recordset& rs, int field);
+QString RowDayText(const Recordset& rs, int field);
+
 } // namespace fin

@@ -142,19 +142,6 @@ QList<int> endsOf(const QString& layout, const QList<std::pair<QString, int>>& l
     return ends;
 }
 
-std::optional<QDate> dayOf(const Recordset& rs, int field)
-{
-    const std::optional<double> serial = rs.daySerial(field);
-    if (!serial)
-        return std::nullopt;
-    return fromDaySerial(std::floor(*serial)).date();
-}
-
-QString dayText(const std::optional<QDate>& d)
-{
-    return d ? FormatDate(*d) : QString();
-}
-
 } // namespace
 
 struct PositionReport::Fields {
@@ -291,14 +278,14 @@ ListingRow PositionReport::readListingRow(const Recordset& rs)
     QString name = rs.text(x.name).trimmed();
     if (name.isEmpty())
         name = m_names.partnerName(type, code, QStringLiteral("A"));
-    const std::optional<QDate> basisDay = dayOf(rs, x.basis);
+    const std::optional<QDate> basisDay = RowDay(rs, x.basis);
     ListingRow row;
     row.keys = {rs.text(x.unit).trimmed(), type + code, basisDay ? FormatDate(*basisDay, QStringLiteral("YYYYMMDD")) : QString()};
-    row.labels = {rs.text(x.unit).trimmed(), type + u'-' + code + u' ' + name, dayText(basisDay)};
+    row.labels = {rs.text(x.unit).trimmed(), type + u'-' + code + u' ' + name, (basisDay ? FormatDate(*basisDay) : QString())};
 
     // Charged at settlement, or planned at today while open: the discount while
     // not yet due, the fine and a day's interest per day late once overdue.
-    const std::optional<QDate> due = dayOf(rs, x.due), settled = dayOf(rs, x.settled);
+    const std::optional<QDate> due = RowDay(rs, x.due), settled = RowDay(rs, x.settled);
     m_settled = settled.has_value();
     const QDate until = settled.value_or(m_today);
     m_daysLate = due ? int(due->daysTo(until)) : 0;
@@ -346,8 +333,8 @@ void PositionReport::printDetail(const Recordset& rs, const BreakEvent& detail, 
         .at(kSerieColumn, Fit(rs.text(x.serie).trimmed(), 5))
         .at(kNumberColumn, Fit(rs.text(x.number).trimmed(), 8))
         .at(kParcelColumn, Fit(rs.text(x.parcel).trimmed(), 2))
-        .at(kFirstDateColumn, dayText(dayOf(rs, x.due)))
-        .at(kSecondDateColumn, dayText(dayOf(rs, m_side.isReceivable() ? x.planned : x.basis == x.due ? x.settled : x.basis)));
+        .at(kFirstDateColumn, RowDayText(rs, x.due))
+        .at(kSecondDateColumn, RowDayText(rs, m_side.isReceivable() ? x.planned : x.basis == x.due ? x.settled : x.basis));
     const QList<std::pair<QString, int>> firstLabels = {{QStringLiteral("ATRASO"), 0}, {QStringLiteral("JUROS MORA"), 1},
                                                         {QStringLiteral("VALOR TÍTULO"), 2}, {QStringLiteral("VALOR LÍQUIDO"), 3}};
     const QList<int> ends = [&] {

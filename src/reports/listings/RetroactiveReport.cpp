@@ -143,19 +143,6 @@ ListingLayout layoutFor(bool portfolio)
     return l;
 }
 
-std::optional<QDate> dayOf(const Recordset& rs, int field)
-{
-    const std::optional<double> serial = rs.daySerial(field);
-    if (!serial)
-        return std::nullopt;
-    return fromDaySerial(std::floor(*serial)).date();
-}
-
-QString dayText(const std::optional<QDate>& d)
-{
-    return d ? FormatDate(*d) : QString();
-}
-
 } // namespace
 
 struct RetroactiveReport::Fields {
@@ -305,7 +292,7 @@ ListingRow RetroactiveReport::readListingRow(const Recordset& rs)
     QString name = rs.text(x.name).trimmed();
     if (name.isEmpty())
         name = m_names.partnerName(type, code, QStringLiteral("A"));
-    const std::optional<QDate> basisDay = dayOf(rs, x.basis);
+    const std::optional<QDate> basisDay = RowDay(rs, x.basis);
     ListingRow row;
     if (m_byPortfolio) {
         const QString bank = rs.text(x.bank).trimmed(), agency = rs.text(x.agency).trimmed(),
@@ -316,10 +303,10 @@ ListingRow RetroactiveReport::readListingRow(const Recordset& rs)
         row.outerLabels = {bank, agency, account, portfolio};
     }
     row.keys = {rs.text(x.unit).trimmed(), type + code, basisDay ? FormatDate(*basisDay, QStringLiteral("YYYYMMDD")) : QString()};
-    row.labels = {rs.text(x.unit).trimmed(), type + u'-' + code + u' ' + name, dayText(basisDay)};
+    row.labels = {rs.text(x.unit).trimmed(), type + u'-' + code + u' ' + name, (basisDay ? FormatDate(*basisDay) : QString())};
 
     // Valued at X: whole days from the due date to X.
-    const std::optional<QDate> due = dayOf(rs, x.due);
+    const std::optional<QDate> due = RowDay(rs, x.due);
     m_days = due ? int(due->daysTo(m_x)) : 0;
     m_linked = x.linked >= 0 && rs.text(x.linked).trimmed() == u"S";
     const DayTerms<double> terms{rs.number(x.perDay), rs.number(x.discount), rs.number(x.fine)};
@@ -363,9 +350,9 @@ void RetroactiveReport::printDetail(const Recordset& rs, const BreakEvent& detai
         .at(kDocColumn + 11, Fit(rs.text(x.serie).trimmed(), 5))
         .at(kDocColumn + 17, Fit(rs.text(x.number).trimmed(), 8))
         .at(kDocColumn + 27, Fit(rs.text(x.parcel).trimmed(), 2))
-        .at(kFirstDateColumn, dayText(dayOf(rs, x.due)));
+        .at(kFirstDateColumn, RowDayText(rs, x.due));
     if (x.basis != x.due)
-        first.at(kSecondDateColumn, dayText(dayOf(rs, x.basis)));
+        first.at(kSecondDateColumn, RowDayText(rs, x.basis));
     const QList<int> ends = endsIn(kAmountsHeading, kAmountsColumn);
     for (int a : {A::Gross, A::Net, A::Forecast})
         first.right(ends[a], amount(a));
