@@ -576,7 +576,9 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return d.period->single() && !d.period->singleHint.isEmpty() ? d.period->singleHint
+            return d.period->single() && !d.period->singleHint.isEmpty()
+                       ? (d.period->singleHint.contains(QStringLiteral("%1")) ? d.period->singleHint.arg(caption)
+                                                                              : d.period->singleHint)
                    : !d.period->lowerHint.isEmpty()                     ? d.period->lowerHint
                                                                         : hints::lowerDate(caption);
         if (!d.period->single() && widget == field(d.period->upperField))

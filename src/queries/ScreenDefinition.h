@@ -127,7 +127,8 @@ struct PeriodParam {
     QString lowerHint = {};
     QString upperHint = {};
     // A single date: upperField left empty gives one masked field, captioned
-    // by the chosen basis, with this hint (empty: the lower date's hint).
+    // by the chosen basis, with this hint (empty: the lower date's hint; a "%1"
+    // in it takes the basis' caption).
     QString singleHint;
     bool single() const { return upperField.isEmpty(); }
 };

@@ -288,6 +288,7 @@ public:
         positionsPass(pass);
         receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
         overviewsPass(pass);
+        listingsPass(pass);
         return m_sum;
     }
 

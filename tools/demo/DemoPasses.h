@@ -34,5 +34,7 @@ void positionsPass(const PassContext& ctx);
 void monthlyPass(const PassContext& ctx);
 // Bank movements, cost centres, account attributes, intra-group documents (DemoOverviews.cpp).
 void overviewsPass(const PassContext& ctx);
+// The bank references the printed listings show (DemoListings.cpp).
+void listingsPass(const PassContext& ctx);
 
 } // namespace fin::demo
