@@ -283,7 +283,6 @@ public:
         partnersPass(pass);
         followupPass(pass);
         monthlyPass(pass);
-        (void)pass;
         BrowsersPass(pass);
         positionsPass(pass);
         receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
