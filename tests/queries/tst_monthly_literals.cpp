@@ -40,13 +40,11 @@ class TestMonthlyLiterals : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        fillMonthlyLedger(*m_db);
+        m_db = std::make_unique<MonthlyLedger>();
     }
     void cleanup()
     {
         m_db.reset();
-        setFixedClock({});
     }
 
     void hostileTextStaysInLiterals_data()
@@ -108,7 +106,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<MonthlyLedger> m_db;
 };
 
 QTEST_MAIN(TestMonthlyLiterals)
