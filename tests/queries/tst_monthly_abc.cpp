@@ -41,13 +41,11 @@ class TestMonthlyAbc : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        fillMonthlyLedger(*m_db);
+        m_db = std::make_unique<MonthlyLedger>();
     }
     void cleanup()
     {
         m_db.reset();
-        setFixedClock({});
     }
 
     void statementsPerKind()
@@ -173,7 +171,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<MonthlyLedger> m_db;
 };
 
 QTEST_MAIN(TestMonthlyAbc)

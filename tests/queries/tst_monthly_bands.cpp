@@ -41,13 +41,11 @@ class TestMonthlyBands : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        fillMonthlyLedger(*m_db);
+        m_db = std::make_unique<MonthlyLedger>();
     }
     void cleanup()
     {
         m_db.reset();
-        setFixedClock({});
     }
 
     void statementsPerKind()
@@ -172,7 +170,7 @@ private:
         return (s.*(&Open::statement))(c);
     }
 
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<MonthlyLedger> m_db;
 };
 
 QTEST_MAIN(TestMonthlyBands)

@@ -137,4 +137,15 @@ inline void fillMonthlyLedger(const TempDatabase& db)
     pinst("2002", "01", at(2026, 3, 20), 400);
 }
 
+// The ledger above in a fresh database for one test function; the clock is let go with it.
+class MonthlyLedger {
+public:
+    MonthlyLedger() { fillMonthlyLedger(m_db); }
+    ~MonthlyLedger() { setFixedClock({}); }
+    const TempDatabase& db() const { return m_db; }
+
+private:
+    TempDatabase m_db;
+};
+
 } // namespace fin::test

@@ -32,13 +32,11 @@ class TestMonthlyIndices : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        fillMonthlyLedger(*m_db);
+        m_db = std::make_unique<MonthlyLedger>();
     }
     void cleanup()
     {
         m_db.reset();
-        setFixedClock({});
     }
 
     void statementsPerKind()
@@ -92,7 +90,7 @@ private slots:
         QCOMPARE(s.value(IndexScreen::PaidThisMonth), 40.0);
         QCOMPARE(s.value(IndexScreen::PayableNextMonth), 0.0);
         // Every receivable document type a forecast: none counts unless asked for, and the ratio falls to zero.
-        m_db->insert("DOCUMENTO", {{"CodigoEmp", "01"}, {"Codigo", "DUP"}, {"Nome", "Previsão"}, {"TIPO", "6"}});
+        m_db->db().insert("DOCUMENTO", {{"CodigoEmp", "01"}, {"Codigo", "DUP"}, {"Nome", "Previsão"}, {"TIPO", "6"}});
         QVERIFY(s.query());
         QCOMPARE(s.value(IndexScreen::Available), 0.0);
         QCOMPARE(rowsOf(s).at(2), QStringLiteral("% COMPROMETIMENTO: 0,00 %"));
@@ -147,7 +145,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<MonthlyLedger> m_db;
 };
 
 QTEST_MAIN(TestMonthlyIndices)

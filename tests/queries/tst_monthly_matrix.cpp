@@ -55,8 +55,7 @@ class TestMonthlyMatrix : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        fillMonthlyLedger(*m_db);
+        m_db = std::make_unique<MonthlyLedger>();
         StatementLog::setEnabled(true);
         StatementLog::clear();
     }
@@ -64,7 +63,6 @@ private slots:
     {
         StatementLog::setEnabled(false);
         m_db.reset();
-        setFixedClock({});
     }
 
     void createStatementPerKind_data()
@@ -407,7 +405,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<MonthlyLedger> m_db;
 };
 
 QTEST_MAIN(TestMonthlyMatrix)
