@@ -3,6 +3,7 @@
 // typed, "&Consultar" pressed, rows on the grid, then printed.
 #include "platform/Grid.h"
 #include "platform/PrintJob.h"
+#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 #include "shell/mdiMain.h"
 #include "support/ExpectedFile.h"
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace fin;
@@ -23,7 +25,16 @@ using namespace fin::test;
 class TestReceiptsMenu : public QObject {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_dir;
+
 private slots:
+    // The program's own settings, with the landscape pages these listings print on.
+    void initTestCase()
+    {
+        ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
+    }
     void init()
     {
         DemoDatabase::openSession();

@@ -173,9 +173,7 @@ QString DivergenceScreen::observationSql(int row) const
 
 bool DivergenceScreen::drillDown(int row)
 {
-    if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
-        return false;
-    return DrillDown(window(), receipts::ObservationViewer, receipts::ObservationCaption, observationSql(row));
+    return receipts::ShowObservations(window(), model(), row, [this](int r) { return observationSql(r); });
 }
 
 QString DivergenceScreen::printTitle(const ScreenParams& p) const

@@ -424,9 +424,7 @@ QString InstrumentScreen::observationSql(int row) const
 
 bool InstrumentScreen::drillDown(int row)
 {
-    if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
-        return false;
-    return DrillDown(window(), receipts::ObservationViewer, receipts::ObservationCaption, observationSql(row));
+    return receipts::ShowObservations(window(), model(), row, [this](int r) { return observationSql(r); });
 }
 
 QString InstrumentScreen::printTitle(const ScreenParams& p) const
