@@ -43,6 +43,8 @@ ScreenDefinition divergenceDefinition()
     d.checks = {CheckGroup{kKinds, QStringLiteral("Tipo de Divergência"), {QStringLiteral("Débito"), QStringLiteral("Crédito")},
                            {true, true}, QStringLiteral("Selecione o tipo de divergência."),
                            QStringLiteral("Um tipo de movimento deve ser escolhido"), CheckGroup::Pick::AtLeastOne}};
+    // Unticking the last box is refused at once with the group's message.
+    d.checks.first().refusedMessage = d.checks.first().noneMessage;
     RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
     unit.printLabel = QStringLiteral("UNIDADE DE: ");
     RangePair type = ranges::partnerType(QStringLiteral("C"), QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));

@@ -68,6 +68,8 @@ ScreenDefinition instrumentDefinition(const InstrumentSide& side)
     d.options = {OptionGroup{kType, side.optionCaption, side.optionTitles, 0, QStringLiteral("Escolha um tipo de Opção"), {}}};
     d.checks = {CheckGroup{kState, QStringLiteral("Tipo de Documento"), {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")},
                            {true, false}, hints::DocumentState, framemsg::NoMovementType, CheckGroup::Pick::AtLeastOne}};
+    // Unticking the last box is refused at once with the group's message.
+    d.checks.first().refusedMessage = framemsg::NoMovementType;
     RangePair docto = RangePair::standard(
         QStringLiteral("DoctoRecebimento"), side.documentCaption, 10,
         QStringLiteral("Tipo de Documento inicial deve ser menor ou igual ao final."),
