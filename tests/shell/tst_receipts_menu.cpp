@@ -3,6 +3,7 @@
 // typed, "&Consultar" pressed, rows on the grid, then printed.
 #include "platform/Grid.h"
 #include "platform/PrintJob.h"
+#include "services/ProgramSettings.h"
 #include "services/SessionParams.h"
 #include "shell/mdiMain.h"
 #include "support/ExpectedFile.h"
@@ -10,11 +11,13 @@
 #include "support/MessageRecorder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace fin;
@@ -23,7 +26,16 @@ using namespace fin::test;
 class TestReceiptsMenu : public QObject {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_dir;
+
 private slots:
+    // The program's own settings, with the landscape pages these listings print on.
+    void initTestCase()
+    {
+        ProgramSettings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
+    }
     void init()
     {
         DemoDatabase::openSession();
@@ -102,6 +114,36 @@ private slots:
         QVERIFY2(said.isEmpty(), qPrintable(said.join(u'|')));
         const QString pages = PagesText(PrintJob::lastRecording());
         QVERIFY(pages.contains(QStringLiteral("=== página 1 ===")));
+    }
+
+    // The last ticked box of a status or divergence group stays ticked, with the group's message.
+    void lastBoxCannotBeUnticked_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("8.1.2.11") << "mnuConPagDPaV" << QList<int>{0} << "Pelo menos um tipo de movimento deve ser escolhido";
+        QTest::newRow("8.1.3.10") << "mnuConRecDiv" << QList<int>{0, 1} << "Um tipo de movimento deve ser escolhido";
+    }
+    void lastBoxCannotBeUnticked()
+    {
+        QFETCH(QString, item);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        main.activate();
+        messages.clear();
+        main.menuAction(item)->trigger();
+        QWidget* w = main.mdiArea()->activeSubWindow()->widget();
+        for (int i : ticked) {
+            auto* box = w->findChild<QCheckBox*>(QStringLiteral("chkTipoRec(%1)").arg(i));
+            QVERIFY(box->isChecked());
+            box->click();
+        }
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkTipoRec(%1)").arg(ticked.last()))->isChecked());
     }
 };
 

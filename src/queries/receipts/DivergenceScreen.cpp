@@ -43,6 +43,8 @@ ScreenDefinition divergenceDefinition()
     d.checks = {CheckGroup{kKinds, QStringLiteral("Tipo de Divergência"), {QStringLiteral("Débito"), QStringLiteral("Crédito")},
                            {true, true}, QStringLiteral("Selecione o tipo de divergência."),
                            QStringLiteral("Um tipo de movimento deve ser escolhido"), CheckGroup::Pick::AtLeastOne}};
+    // Unticking the last box is refused at once with the group's message.
+    d.checks.first().refusedMessage = d.checks.first().noneMessage;
     RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
     unit.printLabel = QStringLiteral("UNIDADE DE: ");
     RangePair type = ranges::partnerType(QStringLiteral("C"), QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
@@ -173,9 +175,7 @@ QString DivergenceScreen::observationSql(int row) const
 
 bool DivergenceScreen::drillDown(int row)
 {
-    if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
-        return false;
-    return DrillDown(window(), receipts::ObservationViewer, receipts::ObservationCaption, observationSql(row));
+    return receipts::ShowObservations(window(), model(), row, [this](int r) { return observationSql(r); });
 }
 
 QString DivergenceScreen::printTitle(const ScreenParams& p) const

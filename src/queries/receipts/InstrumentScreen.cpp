@@ -68,6 +68,8 @@ ScreenDefinition instrumentDefinition(const InstrumentSide& side)
     d.options = {OptionGroup{kType, side.optionCaption, side.optionTitles, 0, QStringLiteral("Escolha um tipo de Opção"), {}}};
     d.checks = {CheckGroup{kState, QStringLiteral("Tipo de Documento"), {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")},
                            {true, false}, hints::DocumentState, framemsg::NoMovementType, CheckGroup::Pick::AtLeastOne}};
+    // Unticking the last box is refused at once with the group's message.
+    d.checks.first().refusedMessage = framemsg::NoMovementType;
     RangePair docto = RangePair::standard(
         QStringLiteral("DoctoRecebimento"), side.documentCaption, 10,
         QStringLiteral("Tipo de Documento inicial deve ser menor ou igual ao final."),
@@ -424,9 +426,7 @@ QString InstrumentScreen::observationSql(int row) const
 
 bool InstrumentScreen::drillDown(int row)
 {
-    if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
-        return false;
-    return DrillDown(window(), receipts::ObservationViewer, receipts::ObservationCaption, observationSql(row));
+    return receipts::ShowObservations(window(), model(), row, [this](int r) { return observationSql(r); });
 }
 
 QString InstrumentScreen::printTitle(const ScreenParams& p) const

@@ -30,15 +30,10 @@ MovementSide makeSide(bool pay)
 
 std::optional<CodeLookup> movementLookup(const QString& key, const ScreenParams& p)
 {
-    auto named = [](CodeLookupId id, const QString& caption) {
-        CodeLookup l = codeLookup(id);
-        l.caption = caption;
-        return l;
-    };
     if (key.startsWith(QStringLiteral("TXTEMPRESA")))
-        return named(CodeLookupId::Company, QStringLiteral("Selecione uma Empresa"));
+        return receipts::NamedLookup(CodeLookupId::Company, QStringLiteral("Selecione uma Empresa"), {});
     if (key.startsWith(QStringLiteral("TXTUNIDADE")))
-        return named(CodeLookupId::UnitPermitted, QStringLiteral("Selecione uma Unidade"));
+        return receipts::NamedLookup(CodeLookupId::UnitPermitted, QStringLiteral("Selecione uma Unidade"), {});
     return receipts::FieldLookup(key, p);
 }
 

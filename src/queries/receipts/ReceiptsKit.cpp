@@ -1,6 +1,7 @@
 #include "queries/receipts/ReceiptsKit.h"
 
-#include "pickers/LookupCatalogue.h"
+#include "pickers/DialogConventions.h"
+#include "platform/Grid.h"
 #include "services/SessionParams.h"
 
 #include <QDateTime>
@@ -8,26 +9,28 @@
 
 namespace fin::receipts {
 
+CodeLookup NamedLookup(CodeLookupId id, const QString& caption, const LookupValues& values)
+{
+    CodeLookup l = codeLookup(id, values);
+    l.caption = caption;
+    return l;
+}
+
 std::optional<CodeLookup> FieldLookup(const QString& key, const ScreenParams& p)
 {
     const bool lower = key.endsWith(QStringLiteral("INICIAL"));
     const QString stem = lower ? QStringLiteral("Inicial") : QStringLiteral("Final");
-    auto named = [](CodeLookupId id, const QString& caption, const LookupValues& values = {}) {
-        CodeLookup l = codeLookup(id, values);
-        l.caption = caption;
-        return l;
-    };
     if (key == QStringLiteral("TXTMOEDA"))
-        return named(CodeLookupId::Currency, QStringLiteral("Selecione uma Moeda"));
+        return NamedLookup(CodeLookupId::Currency, QStringLiteral("Selecione uma Moeda"));
     if (key.startsWith(QStringLiteral("TXTUNIDADE")))
-        return named(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
+        return NamedLookup(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
     if (key.startsWith(QStringLiteral("TXTBANCO")))
-        return named(CodeLookupId::Bank, QStringLiteral("Selecione um Banco "));
+        return NamedLookup(CodeLookupId::Bank, QStringLiteral("Selecione um Banco "));
     const QString bank = RangeCode(ranges::bank(), p.text(QStringLiteral("txtBancoRecebimento") + stem));
     if (key.startsWith(QStringLiteral("TXTAGÊNCIA")))
-        return named(CodeLookupId::Agency, QStringLiteral("Selecione uma Agência "), {{QStringLiteral("bank"), bank}});
+        return NamedLookup(CodeLookupId::Agency, QStringLiteral("Selecione uma Agência "), {{QStringLiteral("bank"), bank}});
     if (key.startsWith(QStringLiteral("TXTCONTARECEBIMENTO")))
-        return named(CodeLookupId::Account, QStringLiteral("Selecione uma Conta "),
+        return NamedLookup(CodeLookupId::Account, QStringLiteral("Selecione uma Conta "),
                      {{QStringLiteral("bank"), bank},
                       {QStringLiteral("agency"), p.code(QStringLiteral("txtAgênciaRecebimento") + stem)}});
     return std::nullopt;
@@ -39,6 +42,13 @@ QString ObservationSql(const LedgerSide& side, const InstalmentKey& key, const D
     return QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O + QStringLiteral(" WHERE ")
         + InstalmentKeyCondition(side, O, dialect, key, KeyScope::Instalment, {O}) + QStringLiteral(" ORDER BY ") + O
         + QStringLiteral(".Linha");
+}
+
+bool ShowObservations(QWidget* window, const GridModel& model, int row, const std::function<QString(int)>& sqlOf)
+{
+    if (row < 0 || row >= model.rowCount() || model.isTotalRow(row))
+        return false;
+    return DrillDown(window, ObservationViewer, ObservationCaption, sqlOf(row));
 }
 
 QString DayText(const QString& key)

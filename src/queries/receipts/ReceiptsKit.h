@@ -4,9 +4,13 @@
 // currency of an instrument's bank.
 #include "db/InstalmentKey.h"
 #include "db/LedgerRules.h"
+#include "pickers/LookupCatalogue.h"
 #include "queries/ScreenDefinition.h"
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace fin {
 
@@ -17,12 +21,19 @@ namespace receipts {
 inline const QString ObservationCaption = QStringLiteral("Consulte a Observação da Parcela");
 inline const QString ObservationViewer = QStringLiteral("frmConsHist");
 
+// A catalogue lookup under the window's own caption.
+CodeLookup NamedLookup(CodeLookupId id, const QString& caption, const LookupValues& values = {});
+
 // F2 of the currency, unit, bank, agency and account fields (the bank and
 // agency typed at the same end narrow the agency and account lists).
 std::optional<CodeLookup> FieldLookup(const QString& key, const ScreenParams& params);
 
 // The observations of one instalment, in line order.
 QString ObservationSql(const LedgerSide& side, const InstalmentKey& key, const Dialect& dialect);
+
+// A grid double click: the observations of the row's instalment in the note
+// viewer; a total row (or none) opens nothing.
+bool ShowObservations(QWidget* window, const GridModel& model, int row, const std::function<QString(int)>& sqlOf);
 
 // A day key as the rows give it (a day number, or a date-time text) as "DD/MM/YYYY".
 QString DayText(const QString& key);

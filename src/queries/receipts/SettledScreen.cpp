@@ -225,9 +225,7 @@ QString SettledScreen::observationSql(int row) const
 
 bool SettledScreen::drillDown(int row)
 {
-    if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
-        return false;
-    return DrillDown(window(), receipts::ObservationViewer, receipts::ObservationCaption, observationSql(row));
+    return receipts::ShowObservations(window(), model(), row, [this](int r) { return observationSql(r); });
 }
 
 QString SettledScreen::printTitle(const ScreenParams& p) const
