@@ -197,6 +197,33 @@ private slots:
         QVERIFY2(texts.isEmpty(), qPrintable(texts.join(u'|')));
     }
 
+    // "&Dados Cadastrais" of the partner position by code opens the sheet of its partner.
+    void sheetFromThePartnerPosition()
+    {
+        DemoDatabase::openSession();
+        companyFromRow();
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        main.activate();
+        messages.clear();
+        QAction* action = main.menuAction(QStringLiteral("mnuConEmpPosII"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QWidget* position = main.mdiArea()->activeSubWindow()->widget();
+        QCOMPARE(position->objectName(), QStringLiteral("frmConEmpPosII"));
+        position->findChild<QLineEdit*>(QStringLiteral("txtCódigoEmpresaInicial"))->setText(QStringLiteral("1"));
+        auto* details = position->findChild<QPushButton*>(QStringLiteral("cmdDadosCadastrais"));
+        QVERIFY(details);
+        details->click();
+        auto* sheet = qobject_cast<frmConsEmpDetalhe*>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->field(QStringLiteral("lblTipo"))->text() + sheet->field(QStringLiteral("lblCodigo"))->text(),
+                 QStringLiteral("C00001"));
+        QVERIFY(!sheet->field(QStringLiteral("lblRazaoSocial"))->text().isEmpty());
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
     // Opened by name with a partner and the group scope (the partner positions' way).
     void sheetThroughItsOpener()
     {
