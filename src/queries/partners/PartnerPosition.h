@@ -60,6 +60,10 @@ public:
     // payable row with its partner); no value for a row that is no document.
     std::optional<AttachmentKey> attachmentKey(int row) const;
 
+    // A double click on a cancelled record: its observations (empty: no record there).
+    QString cancelledObservationSql(int row) const;
+    bool cancelledDrillDown(int row);
+
     // One of the three printouts; a request while another runs is refused with Busy.
     bool printOut(Printout which);
 
