@@ -221,6 +221,7 @@ ScreenDefinition PartnerPositionDefinition(bool byCnpj)
     d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados, selecione o campo para ordenação. "
                                 "F2-Copia seleção");
     d.orientation = PageOrientation::Landscape;
+    d.printBusyMessage = PartnerPositionScreen::Busy;
     d.texts << TextParam{kType, QStringLiteral("Tipo"), 1, QStringLiteral("C"), QStringLiteral("Informe o tipo de Empresa Inicial")};
     if (byCnpj) {
         d.texts << TextParam{kCnpj, QStringLiteral("CNPJ"), 14, {},
@@ -661,15 +662,12 @@ std::optional<DrillRequest> PartnerPositionScreen::panelList(Figure figure) cons
 
 bool PartnerPositionScreen::printOut(Printout which)
 {
-    if (m_printing) {
-        showMessage(Busy, MsgIcon::Information, {}, window());
-        return false;
-    }
-    m_printing = true;
+    // The frame refuses a second run while one prints; the one running keeps its grid.
+    if (printing())
+        return print();
     m_printout = which;
     const bool printed = print();
     m_printout = Printout::Documents;
-    m_printing = false;
     return printed;
 }
 

@@ -90,7 +90,6 @@ private:
 
     bool m_byCnpj;
     Printout m_printout = Printout::Documents;
-    bool m_printing = false;
     mutable QString m_name;
     mutable QString m_code;
     int m_grouped = -1, m_dda = -1;
