@@ -338,6 +338,8 @@ struct ScreenDefinition {
     QString grandTotalCaption = framemsg::GrandTotal;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    // Said when a print is asked for while one runs (empty: the request is simply ignored).
+    QString printBusyMessage;
     bool pageNumbers = true;       // false: page headers without "PÁGINA :"
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;

@@ -59,6 +59,18 @@ const ScreenParams* ScreenLogic::printParams()
 
 bool ScreenLogic::print()
 {
+    // One print run at a time: a request while one runs says so (when the
+    // screen has the words) and prints nothing.
+    if (m_printing) {
+        if (!m_def.printBusyMessage.isEmpty())
+            showMessage(m_def.printBusyMessage, MsgIcon::Information, {}, m_window);
+        return false;
+    }
+    m_printing = true;
+    const struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_printing};
     if (!CheckPrinterOrientation(m_def.orientation))
         return false;
     const ScreenParams* params = printParams();

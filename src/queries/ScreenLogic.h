@@ -58,6 +58,8 @@ public:
     // total, and returns false. The document (PDF file, printer queue) is
     // named after printTitle().
     bool print();
+    // True while a print run of the screen goes on (its grid printouts included).
+    bool printing() const { return m_printing; }
 
     // ---- print layout (each screen's) -------------------------------------
     // Second header line: printTitle() + option suffixes.
@@ -93,6 +95,7 @@ private:
     ScreenParams m_captured;
     ScreenParams m_printed;   // a print run's own checked copy of the fields
     bool m_hasRun = false;
+    bool m_printing = false;
     QPointer<QWidget> m_window;
 };
 

@@ -334,6 +334,12 @@ private slots:
         // The receivable document has no partner in its key; the payables carry theirs.
         QCOMPARE(keys, QStringList({"01/MATRIZ/DUP/1/1004//", "01/MATRIZ/NF/1/2001/F/00001", "01/MATRIZ/NF/1/2004/F/00001"}));
         QVERIFY(!s.attachmentKey(-1));
+        // A cancelled record's observations: NF 2002 of the partner, its instalment key.
+        const QString notes = s.cancelledObservationSql(0);
+        QVERIFY2(notes.contains(QStringLiteral("OBSERVACAOP.TipoEmpresa = 'F'"))
+                     && notes.contains(QStringLiteral("OBSERVACAOP.Numero = '2002    '")), qPrintable(notes));
+        session().db().query(notes);
+        QVERIFY(s.cancelledObservationSql(5).isEmpty());
     }
 
     void oneprintoutAtATime()

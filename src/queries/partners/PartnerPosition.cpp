@@ -173,6 +173,8 @@ ColumnTable cancelledTable(const LedgerSide& side, bool byCnpj)
     t.add(C::text(QStringLiteral("HISTORICO"), QStringLiteral("Histórico"), D + QStringLiteral(".Historico")));
     t.add(C::hiddenText(QStringLiteral("DataConv"), QStringLiteral("DataConv"),
                         QStringLiteral("COALESCE(") + I + QStringLiteral(".Recebimento, ") + I + QStringLiteral(".Vencimento)")));
+    t.add(C::hiddenText(QStringLiteral("LADO"), QStringLiteral("Lado"),
+                        side.isPayable() ? QStringLiteral("'P'") : QStringLiteral("'R'")));
     return t;
 }
 
@@ -219,6 +221,7 @@ ScreenDefinition PartnerPositionDefinition(bool byCnpj)
     d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados, selecione o campo para ordenação. "
                                 "F2-Copia seleção");
     d.orientation = PageOrientation::Landscape;
+    d.printBusyMessage = PartnerPositionScreen::Busy;
     d.texts << TextParam{kType, QStringLiteral("Tipo"), 1, QStringLiteral("C"), QStringLiteral("Informe o tipo de Empresa Inicial")};
     if (byCnpj) {
         d.texts << TextParam{kCnpj, QStringLiteral("CNPJ"), 14, {},
@@ -532,6 +535,30 @@ bool PartnerPositionScreen::drillDown(int row)
                      ObservationSql(side, key, session().dialect()));
 }
 
+bool PartnerPositionScreen::cancelledDrillDown(int row)
+{
+    const QString sql = cancelledObservationSql(row);
+    return !sql.isEmpty()
+        && DrillDown(window(), QStringLiteral("frmConsHist"), QStringLiteral("Consulte a Observação da Parcela"), sql);
+}
+
+QString PartnerPositionScreen::cancelledObservationSql(int row) const
+{
+    const GridModel* m = namedGrid(Cancelled);
+    if (!m || row < 0 || row >= m->rowCount() || m->isTotalRow(row))
+        return {};
+    // The cancelled grid shows no partner of its own by code: it is the window's partner.
+    const bool pay = m->hiddenValue(row, QStringLiteral("Lado")).toString() == u"P";
+    const LedgerSide& side = pay ? LedgerSide::payable() : LedgerSide::receivable();
+    const int shift = m_byCnpj ? 3 : 0;
+    const ScreenParams& p = captured();
+    const InstalmentKey key{m->cellText(row, 0), m->cellText(row, 1),
+                            m_byCnpj ? m->cellText(row, 2) : p.code(kType), m_byCnpj ? m->cellText(row, 3) : typedCode(p),
+                            m->cellText(row, 2 + shift), m->cellText(row, 3 + shift), m->cellText(row, 4 + shift),
+                            m->cellText(row, 5 + shift)};
+    return ObservationSql(side, key, session().dialect());
+}
+
 std::optional<AttachmentKey> PartnerPositionScreen::attachmentKey(int row) const
 {
     const GridModel& m = model();
@@ -635,15 +662,12 @@ std::optional<DrillRequest> PartnerPositionScreen::panelList(Figure figure) cons
 
 bool PartnerPositionScreen::printOut(Printout which)
 {
-    if (m_printing) {
-        showMessage(Busy, MsgIcon::Information, {}, window());
-        return false;
-    }
-    m_printing = true;
+    // The frame refuses a second run while one prints; the one running keeps its grid.
+    if (printing())
+        return print();
     m_printout = which;
     const bool printed = print();
     m_printout = Printout::Documents;
-    m_printing = false;
     return printed;
 }
 

@@ -60,6 +60,10 @@ public:
     // payable row with its partner); no value for a row that is no document.
     std::optional<AttachmentKey> attachmentKey(int row) const;
 
+    // A double click on a cancelled record: its observations (empty: no record there).
+    QString cancelledObservationSql(int row) const;
+    bool cancelledDrillDown(int row);
+
     // One of the three printouts; a request while another runs is refused with Busy.
     bool printOut(Printout which);
 
@@ -86,7 +90,6 @@ private:
 
     bool m_byCnpj;
     Printout m_printout = Printout::Documents;
-    bool m_printing = false;
     mutable QString m_name;
     mutable QString m_code;
     int m_grouped = -1, m_dda = -1;

@@ -53,6 +53,8 @@ PartnerPositionView::PartnerPositionView(bool byCnpj, QWidget* parent)
                     attachments.exec();
                 }
             });
+    if (Grid* cancelled = namedGrid(PartnerPositionScreen::Cancelled))
+        connect(cancelled, &Grid::rowDoubleClicked, this, [this](int row) { position().cancelledDrillDown(row); });
     auto* caption = new QLabel(QStringLiteral("Razão Social"), this);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("LBLEmpresa"));
