@@ -3,6 +3,7 @@
 // and the unit lists behind the figures adding up to them.
 #include "queries/tst_overviews_fixture.h"
 
+#include "pickers/frmConsLancBanco.h"
 #include "platform/Grid.h"
 #include "platform/PrintJob.h"
 #include "queries/overviews/CompanyDashboard.h"
@@ -193,6 +194,38 @@ private slots:
             }
         }
         QVERIFY(checked >= 10);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // The bank entries behind a "(Bancos)" figure cover its days and add up to
+    // it (payments listed negated); a bank's accounts add up to its balance.
+    void bankListsAddUp()
+    {
+        MessageRecorder messages;
+        CompanyDashboard s;
+        s.load();
+        QVERIFY(s.query());
+        for (const char* field : {"txtRecHojeBanco", "txtRecMesBanco", "txtPagHojeBanco", "txtPagMesBanco"}) {
+            const QString sql = s.bankEntriesSql(QString::fromLatin1(field));
+            QVERIFY(!sql.contains(QStringLiteral("SELECT *")));
+            GridModel m;
+            SetBankEntryColumns(m);
+            LoadBankEntries(m, sql);
+            m.flush();
+            const double listed = ComputeBankEntryTotals(m, QStringLiteral("REAL")).saldo;
+            const double figure = number(s.fieldText(QString::fromLatin1(field)));
+            QVERIFY2(qAbs(qAbs(listed) - figure) < 0.005, qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + sql));
+        }
+        for (int row = 0; row < s.model().rowCount(); ++row) {
+            GridModel accounts;
+            accounts.setFormat(QStringLiteral("<Agência|<|<Conta|<|>Saldo"));
+            s.fillBankAccounts(accounts, s.model().cellText(row, 0));
+            accounts.flush();
+            double sum = 0;
+            for (int r = 0; r < accounts.rowCount(); ++r)
+                sum += accounts.cellValue(r, 4).toDouble();
+            QCOMPARE(sum, s.model().cellValue(row, 2).toDouble());
+        }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 
