@@ -229,6 +229,39 @@ private slots:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 
+    // Edge cases over a few more titles: the largest overdue amount ties with
+    // DUP 2 (50) and takes the one with more days; a settlement at the month's
+    // last second counts in the month, one on the next month's first day not.
+    void tiesAndMonthLimits()
+    {
+        const QDate t = overviewsNow().date();
+        const auto add = [&](const char* number, const QDate& due, const QVariant& settled, double value) {
+            const QVariantMap key{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"}, {"Serie", "1"},
+                                  {"Numero", number}};
+            QVariantMap d = key;
+            d.insert({{"TipoEmpresa", "C"}, {"CodigoEmpresa", "00001"}, {"Status", "A "}, {"Moeda", "REAL"}});
+            m_db->insert("DOCUMENTOR", d);
+            QVariantMap i = key;
+            i.insert({{"Parcela", "01"}, {"Vencimento", due}, {"Programada", due}, {"Recebimento", settled},
+                      {"DoctoRecebimento", settled.isValid() ? "DEP" : ""}, {"Valor", value}});
+            m_db->insert("PARCELAR", i);
+        };
+        add("20", t.addDays(-40), QVariant(), 50);
+        add("21", QDate(2026, 6, 30), QVariant(QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59))), 11);
+        add("22", QDate(2026, 6, 30), QVariant(QDateTime(QDate(2026, 7, 1), QTime(0, 0, 0))), 13);
+        MessageRecorder messages;
+        CompanyDashboard s;
+        s.load();
+        QVERIFY(s.query());
+        QCOMPARE(s.fieldText(QStringLiteral("txtMaioraar(0)")), QStringLiteral("50,00"));
+        QCOMPARE(s.fieldText(QStringLiteral("txtMaioraarD(0)")), QStringLiteral("40"));
+        MonthDashboard m;
+        m.load();
+        QVERIFY(m.query());
+        QCOMPARE(m.fieldText(QStringLiteral("txtRecMes")), QStringLiteral("51,00"));   // DUP 3 and DUP 21
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
     void monthFigures_data()
     {
         QTest::addColumn<int>("basis");   // 0 Vencimento, 1 Programada
