@@ -113,15 +113,22 @@ QString frmConsRegEDI::printLine(int row) const
     const GridModel& m = *model();
     for (int c = 0; c < m.columnCount() && c < starts.size(); ++c) {
         const bool last = c == m.columnCount() - 1;
-        const int width = last ? lineEnd - starts[c] : starts[c + 1] - starts[c] - 1;
-        QString text = m.cellText(row, c);
+        const int gap = last ? lineEnd - starts[c] : starts[c + 1] - starts[c];
         const CellKind kind = m.column(c).kind;
-        if ((kind == CellKind::Date && width < 10) || (kind == CellKind::DateTime && width < 16)) {
+        QString text = m.cellText(row, c);
+        if (kind == CellKind::Date || kind == CellKind::DateTime) {
+            // Dates take the whole gap up to the next column, shortened to fit it.
             const QVariant v = m.cellValue(row, c);
             const QDateTime at = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-            text = at.isValid() ? at.toString(width >= 10 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy")) : QString();
+            const QString format = kind == CellKind::DateTime && gap >= 17 ? QStringLiteral("dd/MM/yyyy hh:mm")
+                                 : gap >= 11                                ? QStringLiteral("dd/MM/yyyy")
+                                 : gap >= 9                                 ? QStringLiteral("dd/MM/yy")
+                                                                            : QStringLiteral("ddMMyy");
+            place(line, starts[c], FitText(at.isValid() ? at.toString(format) : QString(), gap - 1));
+            continue;
         }
-        place(line, starts[c], last || m.column(c).kind == CellKind::Number ? FitTextRight(text, width) : FitText(text, width));
+        const int width = last ? gap : gap - 1;
+        place(line, starts[c], last || kind == CellKind::Number ? FitTextRight(text, width) : FitText(text, width));
     }
     return rightTrimmed(line);
 }

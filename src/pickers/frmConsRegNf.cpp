@@ -332,17 +332,26 @@ void OriginViewer::fillHeader(const QString& sql)
         set("lblUnidade", hiddenValue(QStringLiteral("xUnidade")));
         set("lblNumero", hiddenValue(QStringLiteral("xDocumentoOrigem")));
         const QString company = session().CompanyCode;
+        auto dates = [&](const char* first, const char* second, const char* third) {
+            for (const auto& [label, column] : {std::pair{"lblData1", first}, std::pair{"lblData2", second}, std::pair{"lblData3", third}})
+                if (column)
+                    set(label, OriginDateText(rs.text(QString::fromLatin1(column))));
+        };
+        // The representative by code and legal name.
+        auto representative = [&](const char* typeColumn, const char* codeColumn) {
+            const QString code = rs.text(QString::fromLatin1(codeColumn)).trimmed();
+            set("lblCodigoRep", code);
+            set("lblNomeRep", code.isEmpty() ? QString()
+                                             : GetPartnerName(rs.text(QString::fromLatin1(typeColumn)).trimmed(), code,
+                                                              QStringLiteral("R")));
+        };
         switch (m_kind) {
         case OriginKind::Invoice: {
             const QString nat = rs.text(QStringLiteral("ANFCD_NATU_OPER")).trimmed();
             set("lblNatOper", nat + u'-' + GetGeneralTableName(nat, QStringLiteral("NTOP")));
             set("lblData1", InvoiceStatusText(rs.text(QStringLiteral("ANFCD_FLAG_NOTA"))));
-            set("lblData2", OriginDateText(rs.text(QStringLiteral("ANFCD_DATA_EMISSAO"))));
-            set("lblData3", OriginDateText(rs.text(QStringLiteral("ANFCD_DATA_CAD"))));
-            const QString type = rs.text(QStringLiteral("ANFCD_TIPO_REPRE")).trimmed();
-            const QString code = rs.text(QStringLiteral("ANFCD_REPRE")).trimmed();
-            set("lblCodigoRep", code);
-            set("lblNomeRep", code.isEmpty() ? QString() : GetPartnerName(type, code, QStringLiteral("R")));
+            dates(nullptr, "ANFCD_DATA_EMISSAO", "ANFCD_DATA_CAD");
+            representative("ANFCD_TIPO_REPRE", "ANFCD_REPRE");
             break;
         }
         case OriginKind::Order: {
@@ -350,20 +359,14 @@ void OriginViewer::fillHeader(const QString& sql)
             set("lblNatOper", type + u'-' + GetGeneralTableName(type, QStringLiteral("TPVE"), QStringLiteral("A")));
             set("lblData1", GetPaymentTermName(company, hiddenValue(QStringLiteral("xUnidade")),
                                                rs.text(QStringLiteral("APECD_COND_PGTO")).trimmed()));
-            set("lblData2", OriginDateText(rs.text(QStringLiteral("APECD_DATA_EMISSAO"))));
-            set("lblData3", OriginDateText(rs.text(QStringLiteral("APECD_DATA_CADAST"))));
-            const QString repType = rs.text(QStringLiteral("APECD_TIPO_REPRE")).trimmed();
-            const QString code = rs.text(QStringLiteral("APECD_REPRE")).trimmed();
-            set("lblCodigoRep", code);
-            set("lblNomeRep", code.isEmpty() ? QString() : GetPartnerName(repType, code, QStringLiteral("R")));
+            dates(nullptr, "APECD_DATA_EMISSAO", "APECD_DATA_CADAST");
+            representative("APECD_TIPO_REPRE", "APECD_REPRE");
             break;
         }
         case OriginKind::Receipt: {
             const QString nat = rs.text(QStringLiteral("ANRMC_NAT_OPER")).trimmed();
             set("lblNatOper", nat + u'-' + GetGeneralTableName(nat, QStringLiteral("NTOP")));
-            set("lblData1", OriginDateText(rs.text(QStringLiteral("ANRMC_DATA_CHE"))));
-            set("lblData2", OriginDateText(rs.text(QStringLiteral("ANRMC_DATA_EMISSAO"))));
-            set("lblData3", OriginDateText(rs.text(QStringLiteral("ANRMC_DATA_CAD"))));
+            dates("ANRMC_DATA_CHE", "ANRMC_DATA_EMISSAO", "ANRMC_DATA_CAD");
             break;
         }
         }

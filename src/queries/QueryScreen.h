@@ -188,8 +188,8 @@ protected:
     // After the statement's last row (nothing by default).
     virtual void afterRows(const QueryContext& context, RowFill& fill);
     // Registers what ends a step's work (drops a view); run once, see above.
-    // A step that reads the derived screen's own members must be run by that
-    // screen's destructor (closeRun()): the frame's runs after those members are gone.
+    // A step that uses the derived screen's members needs that screen's
+    // destructor to call closeRun(): this class's destructor runs after them.
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();
@@ -202,7 +202,12 @@ protected:
     const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
-    // Every data row of the grid through printRow(), watching the stop key.
+    // The printed line that closes a print-only level: its caption (and text)
+    // and the sums of its rows at their totals' print columns.
+    virtual void printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                 PrintContext& context);
+    // Every data row of the grid through printRow(), watching the stop key;
+    // the print-only levels close between them.
     bool printBody(PrintContext& context) override;
     const ScreenParams* printParams() override;
     // The server clock of the last run.

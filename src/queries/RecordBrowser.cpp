@@ -80,7 +80,7 @@ RecordBrowser::RecordBrowser(const Dialect& dialect) : m_dialect(dialect) {}
 
 RecordBrowser::~RecordBrowser() = default;
 
-KeyCheck RecordBrowser::checkField(int, QString&)
+KeyCheck RecordBrowser::checkField(int, QString&, const QStringList&)
 {
     return KeyCheck::ok();
 }
@@ -115,10 +115,13 @@ QString RecordBrowser::loadStatement(const QStringList& values) const
 QString RecordBrowser::stepKey(StepDirection direction, const QStringList& screenKey) const
 {
     const QList<BrowserKeyField> fields = keyFields();
+    bool loadedKey = hasRecord();
+    for (int i = 0; i < fields.size() && loadedKey; ++i)
+        loadedKey = filled(i, screenKey.value(i)) == m_record.key.value(i);
     QString key;
     for (int i = 0; i < fields.size(); ++i) {
         QString v = filled(i, screenKey.value(i));
-        if (v.isEmpty() && direction == StepDirection::Previous)
+        if (v.isEmpty() && direction == StepDirection::Previous && !loadedKey)
             v = fields[i].highValue;
         key += padCode(v, fields[i].width);
     }
@@ -149,7 +152,7 @@ int RecordBrowser::checkAll(QStringList& values)
         values << QString();
     for (int i = 0; i < n; ++i) {
         values[i] = filled(i, values[i]);
-        const KeyCheck check = checkField(i, values[i]);
+        const KeyCheck check = checkField(i, values[i], values);
         if (check.message.isEmpty())
             continue;
         showMessage(check.message, MsgIcon::Warning);

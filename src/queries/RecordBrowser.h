@@ -141,8 +141,9 @@ public:
     virtual QString notFoundMessage() const = 0;
 
     // The check of one key field, as it is left; may change the value (a
-    // default for an empty unit, a normalised code, zero fill).
-    virtual KeyCheck checkField(int index, QString& value);
+    // default for an empty unit, a normalised code, zero fill). `key` holds
+    // every field as typed (a partner code is checked with its type).
+    virtual KeyCheck checkField(int index, QString& value, const QStringList& key);
     // The load statement without its key filter: "SELECT ... FROM ... WHERE
     // <joins>", to which the company and key conditions are added with " AND ".
     virtual QString selectStatement() const = 0;
@@ -156,7 +157,9 @@ public:
     QString loadStatement(const QStringList& values) const;
     QString stepStatement(StepDirection direction, const QStringList& screenKey) const;
     // The concatenated, padded screen key compared by a step: an empty field is
-    // its high value going back, blanks going forward.
+    // its high value going back, blanks going forward. A screen key that is the
+    // loaded record's own compares as stored: a blank series of the record is
+    // blanks both ways, so that "&Anterior" gives the record before it.
     QString stepKey(StepDirection direction, const QStringList& screenKey) const;
     // A value as the field keeps it after leave: trimmed and zero-filled.
     QString filled(int index, const QString& value) const;

@@ -230,7 +230,7 @@ void RecordBrowserView::leaveField(int index)
         return;
     }
     m_busy = true;
-    const KeyCheck check = m_logic->checkField(index, value);
+    const KeyCheck check = m_logic->checkField(index, value, screenKey());
     setKeyText(index, value);
     m_busy = false;
     if (!check.message.isEmpty()) {

@@ -15,7 +15,8 @@ CREATE TABLE COMISSAOR (
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, TipoRep, CodigoRep)
 );
 
--- Bank EDI: remittances sent and returns received, per instalment and sequence.
+-- Bank EDI: the remittances sent to the bank and the returns received from it,
+-- one row per instalment and file (the settlement screens read them too).
 CREATE TABLE REMESSAR (
     CodigoEmp CHAR(2),
     CodigoUnidade CHAR(8),
@@ -23,22 +24,25 @@ CREATE TABLE REMESSAR (
     Serie CHAR(3),
     Numero CHAR(8),
     Parcela CHAR(2),
-    Sequencia INTEGER,
-    Ocorrencia CHAR(2),
-    Emissao DATETIME,
-    Vencimento DATETIME,
-    DataOcorrencia DATETIME,
-    Valor NUMERIC(15,2),
-    IdBancaria VARCHAR(20),
     RefBancaria VARCHAR(20),
+    Ocorrencia CHAR(10),
+    Arquivo VARCHAR(60),
+    Sequencia INTEGER,
+    DataProcesso DATETIME,
+    MatrEnvio CHAR(15),
     BancoCobranca CHAR(3),
     AgenciaCobranca CHAR(10),
     ContaCobranca CHAR(12),
+    Vencimento DATETIME,
+    Valor NUMERIC(15,2),
+    Emissao DATETIME,
+    DataOcorrencia DATETIME,
+    IdBancaria VARCHAR(20),
     CodigoCarteira CHAR(2),
-    EmiteBoletaBanco CHAR(1),
-    DataProcesso DATETIME,
-    PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
+    EmiteBoletaBanco CHAR(1)
 );
+CREATE INDEX ix_REMESSAR_ref ON REMESSAR (CodigoEmp, RefBancaria);
+CREATE INDEX ix_REMESSAR_parcela ON REMESSAR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela);
 
 CREATE TABLE RETORNOR (
     CodigoEmp CHAR(2),
@@ -47,22 +51,28 @@ CREATE TABLE RETORNOR (
     Serie CHAR(3),
     Numero CHAR(8),
     Parcela CHAR(2),
-    Sequencia INTEGER,
-    Ocorrencia CHAR(2),
-    Vencimento DATETIME,
-    DataOcorrencia DATETIME,
-    ValorPago NUMERIC(15,2),
-    IdBancaria VARCHAR(20),
     RefBancaria VARCHAR(20),
+    Ocorrencia CHAR(10),
+    Arquivo VARCHAR(60),
+    Sequencia INTEGER,
+    DataProcesso DATETIME,
+    DataOcorrencia DATETIME,
+    MatrEfe CHAR(15),
+    ValorPago NUMERIC(15,2),
+    ValorJuros NUMERIC(15,2),
+    ValorDesconto NUMERIC(15,2),
+    Vencimento DATETIME,
+    IdBancaria VARCHAR(20),
     Banco CHAR(3),
     Agencia CHAR(10),
     Conta CHAR(12),
     CodigoCarteira CHAR(2),
-    ValorDespCobr NUMERIC(15,2),
     DataRetorno DATETIME,
-    DataCredito DATETIME,
-    PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
+    ValorDespCobr NUMERIC(15,2),
+    DataCredito DATETIME
 );
+CREATE INDEX ix_RETORNOR_ref ON RETORNOR (CodigoEmp, RefBancaria);
+CREATE INDEX ix_RETORNOR_parcela ON RETORNOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela);
 
 CREATE TABLE REMESSAP (
     CodigoEmp CHAR(2),
@@ -73,23 +83,26 @@ CREATE TABLE REMESSAP (
     Serie CHAR(3),
     Numero CHAR(8),
     Parcela CHAR(2),
-    Sequencia INTEGER,
-    Ocorrencia CHAR(2),
-    Emissao DATETIME,
-    Vencimento DATETIME,
-    DataOcorrencia DATETIME,
-    Valor NUMERIC(15,2),
-    IdBancaria VARCHAR(20),
     RefBancaria VARCHAR(20),
+    Ocorrencia CHAR(10),
+    Arquivo VARCHAR(60),
+    Sequencia INTEGER,
+    DataProcesso DATETIME,
+    MatrEnvio CHAR(15),
     BancoCobranca CHAR(3),
     AgenciaCobranca CHAR(10),
     ContaCobranca CHAR(12),
+    Vencimento DATETIME,
+    Valor NUMERIC(15,2),
+    Emissao DATETIME,
+    DataOcorrencia DATETIME,
+    IdBancaria VARCHAR(20),
     CodigoCarteira CHAR(2),
     TipoOperacao CHAR(2),
-    TipoPagamento CHAR(2),
-    DataProcesso DATETIME,
-    PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
+    TipoPagamento CHAR(2)
 );
+CREATE INDEX ix_REMESSAP_ref ON REMESSAP (CodigoEmp, RefBancaria);
+CREATE INDEX ix_REMESSAP_parcela ON REMESSAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela);
 
 CREATE TABLE RETORNOP (
     CodigoEmp CHAR(2),
@@ -100,20 +113,26 @@ CREATE TABLE RETORNOP (
     Serie CHAR(3),
     Numero CHAR(8),
     Parcela CHAR(2),
-    Sequencia INTEGER,
-    Ocorrencia CHAR(2),
-    Vencimento DATETIME,
-    DataOcorrencia DATETIME,
-    ValorPago NUMERIC(15,2),
-    IdBancaria VARCHAR(20),
     RefBancaria VARCHAR(20),
+    Ocorrencia CHAR(10),
+    Arquivo VARCHAR(60),
+    Sequencia INTEGER,
+    DataProcesso DATETIME,
+    DataOcorrencia DATETIME,
+    MatrEfe CHAR(15),
+    ValorPago NUMERIC(15,2),
+    ValorJuros NUMERIC(15,2),
+    ValorDesconto NUMERIC(15,2),
+    Vencimento DATETIME,
+    IdBancaria VARCHAR(20),
     Banco CHAR(3),
     Agencia CHAR(10),
     Conta CHAR(12),
     CodigoCarteira CHAR(2),
-    DataRetorno DATETIME,
-    PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, Sequencia)
+    DataRetorno DATETIME
 );
+CREATE INDEX ix_RETORNOP_ref ON RETORNOP (CodigoEmp, RefBancaria);
+CREATE INDEX ix_RETORNOP_parcela ON RETORNOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela);
 
 -- When and by whom a receivable's service invoice was printed.
 CREATE TABLE DOCIMPRESSOR (

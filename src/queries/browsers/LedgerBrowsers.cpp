@@ -126,7 +126,7 @@ QString LedgerBrowser::notFoundMessage() const
                              : QStringLiteral("Documento a Receber não cadastrado, verifique e corrija");
 }
 
-KeyCheck LedgerBrowser::checkField(int index, QString& value)
+KeyCheck LedgerBrowser::checkField(int index, QString& value, const QStringList& key)
 {
     const QString field = keyFields().value(index).name;
     const QString company = session().CompanyCode;
@@ -149,6 +149,14 @@ KeyCheck LedgerBrowser::checkField(int index, QString& value)
             if (value.trimmed().isEmpty())
                 return KeyCheck::fail(QStringLiteral("Empresa inválida. Empresa não pode ser brancos"));
             // The type is the field before.
+            const QString type = key.value(index - 1).trimmed();
+            Recordset rs = session().db().query(
+                QStringLiteral("SELECT AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL, AEMPR_STATUS FROM SUPAEMPR WHERE AEMPR_TIPO = ")
+                + d.sqlText(padCode(type, 1)) + QStringLiteral(" AND AEMPR_CODIGO = ") + d.sqlText(padCode(filled(index, value), 5)));
+            if (!rs.next())
+                return KeyCheck::fail(QStringLiteral("Empresa não cadastrada. Verifique e corrija"));
+            if (IsInactiveStatus(rs.text(QStringLiteral("AEMPR_STATUS"))))
+                return KeyCheck::warn(QStringLiteral("Atenção, Empresa Inativa."));
             return KeyCheck::ok();
         }
         if (field == u"txtDocumento") {
@@ -734,7 +742,7 @@ QStringList LedgerBrowser::sheetLines() const
 
     h = p ? QStringLiteral("  Emissão    Chegada  Competência Moeda          Valor Total Docto. e Número de Refêrencia                                ")
           : QStringLiteral("  Emissão    Chegada  Competência Moeda            Valor Total Docto. e Número de Referência                                    ");
-    pair(h, {{QStringLiteral("Emissão"), date("Emissao")}, {QStringLiteral("Chegada"), date("Chegada")},
+    pair(h, {{QStringLiteral("  Emissão"), date("Emissao")}, {QStringLiteral("  Chegada"), date("Chegada")},
              {QStringLiteral("Competência"), date("Competencia")}, {QStringLiteral("Moeda"), t("Moeda")},
              {QStringLiteral("Valor Total"), s("lblValorTotal"), true},
              {QStringLiteral("Docto."), t("DocRef") + u' ' + t("NumRef")}});

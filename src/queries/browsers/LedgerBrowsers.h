@@ -41,7 +41,7 @@ public:
     QList<BrowserGrid> grids() const override;
     QList<BrowserButton> buttons() const override;
     QString notFoundMessage() const override;
-    KeyCheck checkField(int index, QString& value) override;
+    KeyCheck checkField(int index, QString& value, const QStringList& key) override;
     QString selectStatement() const override;
     QString companyColumn() const override;
     QString keyQualifier() const override;

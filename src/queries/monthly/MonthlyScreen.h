@@ -56,7 +56,7 @@ bool plainIdentifier(const QString& text);
 class MonthlyScreen : public QueryScreen {
 public:
     explicit MonthlyScreen(const MonthlySide& side);
-    // The view of an open run is dropped while the screen's members still live.
+    // The view goes while the screen's own members still live.
     ~MonthlyScreen() override;
 
     const MonthlySide& side() const { return m_side; }
