@@ -424,16 +424,10 @@ private:
                 if (agencyKey != lastAgency)
                     agencia->add({c.code, a.bank, a.agency, QStringLiteral("Agência ") + QLatin1String(a.agency)});
                 lastAgency = agencyKey;
-                // Flags '1' / '0': the first bank's accounts internal, the others external,
-                // the last one outside the cash flow.
-                const bool internal = QLatin1String(a.bank) == QLatin1String(kAccounts.front().bank);
-                const bool cashFlow = &a != &kAccounts.back();
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
                             QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), i == 3 ? "0" : "1", i == 2 ? "1" : "0",
                             i == 0 ? "1" : "0"});
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), cashFlow ? "1" : "0", "0",
-                            internal ? "1" : "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,

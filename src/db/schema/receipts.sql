@@ -19,11 +19,7 @@ CREATE TABLE DOCCANCELADOP (
     PRIMARY KEY (CodigoEmp, CodigoDocumento, Numero, CodigoBanco, CodigoAgencia, CodigoConta)
 );
 
--- Bank EDI remittances and returns (declared with the browsers' tables) are matched by reference.
-CREATE INDEX ix_REMESSAP_ref ON REMESSAP (CodigoEmp, RefBancaria);
-CREATE INDEX ix_REMESSAR_ref ON REMESSAR (CodigoEmp, RefBancaria);
-CREATE INDEX ix_RETORNOP_ref ON RETORNOP (CodigoEmp, RefBancaria);
-CREATE INDEX ix_RETORNOR_ref ON RETORNOR (CodigoEmp, RefBancaria);
+-- Bank EDI remittances and returns are declared, with their reference indexes, with the browsers' tables.
 
 -- Divergence notes of receipts: a debit ('ND/DIF-   ') or credit ('NC/DIF+   ')
 -- note against the source instalment (DocRef, SerRef, NumRef, ParRef).
