@@ -3,6 +3,7 @@
 // and the unit lists behind the figures adding up to them.
 #include "queries/tst_overviews_fixture.h"
 
+#include "pickers/frmConsLancBanco.h"
 #include "platform/Grid.h"
 #include "platform/PrintJob.h"
 #include "queries/overviews/CompanyDashboard.h"
@@ -193,6 +194,71 @@ private slots:
             }
         }
         QVERIFY(checked >= 10);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // The bank entries behind a "(Bancos)" figure cover its days and add up to
+    // it (payments listed negated); a bank's accounts add up to its balance.
+    void bankListsAddUp()
+    {
+        MessageRecorder messages;
+        CompanyDashboard s;
+        s.load();
+        QVERIFY(s.query());
+        for (const char* field : {"txtRecHojeBanco", "txtRecMesBanco", "txtPagHojeBanco", "txtPagMesBanco"}) {
+            const QString sql = s.bankEntriesSql(QString::fromLatin1(field));
+            QVERIFY(!sql.contains(QStringLiteral("SELECT *")));
+            GridModel m;
+            SetBankEntryColumns(m);
+            LoadBankEntries(m, sql);
+            m.flush();
+            const double listed = ComputeBankEntryTotals(m, QStringLiteral("REAL")).saldo;
+            const double figure = number(s.fieldText(QString::fromLatin1(field)));
+            QVERIFY2(qAbs(qAbs(listed) - figure) < 0.005, qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + sql));
+        }
+        for (int row = 0; row < s.model().rowCount(); ++row) {
+            GridModel accounts;
+            accounts.setFormat(QStringLiteral("<Agência|<|<Conta|<|>Saldo"));
+            s.fillBankAccounts(accounts, s.model().cellText(row, 0));
+            accounts.flush();
+            double sum = 0;
+            for (int r = 0; r < accounts.rowCount(); ++r)
+                sum += accounts.cellValue(r, 4).toDouble();
+            QCOMPARE(sum, s.model().cellValue(row, 2).toDouble());
+        }
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // Edge cases over a few more titles: the largest overdue amount ties with
+    // DUP 2 (50) and takes the one with more days; a settlement at the month's
+    // last second counts in the month, one on the next month's first day not.
+    void tiesAndMonthLimits()
+    {
+        const QDate t = overviewsNow().date();
+        const auto add = [&](const char* number, const QDate& due, const QVariant& settled, double value) {
+            const QVariantMap key{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"}, {"Serie", "1"},
+                                  {"Numero", number}};
+            QVariantMap d = key;
+            d.insert({{"TipoEmpresa", "C"}, {"CodigoEmpresa", "00001"}, {"Status", "A "}, {"Moeda", "REAL"}});
+            m_db->insert("DOCUMENTOR", d);
+            QVariantMap i = key;
+            i.insert({{"Parcela", "01"}, {"Vencimento", due}, {"Programada", due}, {"Recebimento", settled},
+                      {"DoctoRecebimento", settled.isValid() ? "DEP" : ""}, {"Valor", value}});
+            m_db->insert("PARCELAR", i);
+        };
+        add("20", t.addDays(-40), QVariant(), 50);
+        add("21", QDate(2026, 6, 30), QVariant(QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59))), 11);
+        add("22", QDate(2026, 6, 30), QVariant(QDateTime(QDate(2026, 7, 1), QTime(0, 0, 0))), 13);
+        MessageRecorder messages;
+        CompanyDashboard s;
+        s.load();
+        QVERIFY(s.query());
+        QCOMPARE(s.fieldText(QStringLiteral("txtMaioraar(0)")), QStringLiteral("50,00"));
+        QCOMPARE(s.fieldText(QStringLiteral("txtMaioraarD(0)")), QStringLiteral("40"));
+        MonthDashboard m;
+        m.load();
+        QVERIFY(m.query());
+        QCOMPARE(m.fieldText(QStringLiteral("txtRecMes")), QStringLiteral("51,00"));   // DUP 3 and DUP 21
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
     }
 

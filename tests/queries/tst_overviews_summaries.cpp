@@ -4,6 +4,7 @@
 #include "queries/tst_overviews_fixture.h"
 
 #include "pickers/TitleList.h"
+#include "pickers/frmTabExpGrid.h"
 #include "platform/Grid.h"
 #include "queries/overviews/KeyedSummary.h"
 #include "queries/overviews/frmConApCSitu.h"
@@ -250,6 +251,20 @@ private slots:
             QVERIFY(s.print());
             PrintJob::setRecorderMode(false);
             pages += PagesText(PrintJob::lastRecording());
+        }
+        // The grid exports as shown: the level texts, the amounts, the subtotal line.
+        {
+            ConPosGrp s;
+            s.load();
+            s.params().setOption(QStringLiteral("SSOption"), 2);
+            s.params().setChecked(QStringLiteral("chkSubtotal"), true);
+            QVERIFY(s.query());
+            GridExportOptions delimited;
+            delimited.delimited = true;
+            delimited.delimiter = QStringLiteral(";");
+            const QString file = ExportText(GridExportBytes(s.model(), QStringLiteral("consulta.csv"), delimited));
+            QVERIFY2(file.contains(QStringLiteral("Val. Receber")) && file.contains(QStringLiteral("01 - TESTE UM;FILIAL - FILIAL")),
+                     qPrintable(file));
         }
         const ExpectedCheck check = CheckExpected(QStringLiteral("overviews"), QStringLiteral("summaries.pages"), pages);
         QVERIFY2(check.ok, qPrintable(check.message));

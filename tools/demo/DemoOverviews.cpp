@@ -53,11 +53,7 @@ private:
     void accountAttributes()
     {
         Database& db = m_ctx.db;
-        // Active external accounts by default; the second account of bank 101 is
-        // internal, the account of bank 303 inactive.
-        db.execute(QStringLiteral("UPDATE CONTA SET INATIVA = '0', INTERNA = '0'"));
-        db.execute(QStringLiteral("UPDATE CONTA SET INTERNA = '1' WHERE CodigoBanco = '101' AND Codigo = '10002-8     '"));
-        db.execute(QStringLiteral("UPDATE CONTA SET INATIVA = '1' WHERE CodigoBanco = '303'"));
+        // The accounts' attributes (internal, inactive) are the core's.
         // Open payables scheduled to be paid from an account of the company (two in three).
         db.execute(QStringLiteral("UPDATE PARCELAP SET BancoRecebimento = '101', AgenciaRecebimento = '0001      ', "
                                   "ContaRecebimento = '10001-1     ' WHERE Recebimento IS NULL AND rowid % 3 = 1"));
@@ -221,8 +217,9 @@ private:
         const QString header = payable ? QStringLiteral("DOCUMENTOP") : QStringLiteral("DOCUMENTOR");
         Recordset rs = db.query(QStringLiteral("SELECT CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero FROM ")
                                     + header
-                                    + QStringLiteral(" WHERE CodigoEmp = ? AND Status <> 'C ' AND Status <> 'T ' "
-                                                     "ORDER BY Numero DESC, CodigoDocumento, Serie"),
+                                    + QStringLiteral(" WHERE CodigoEmp = ? AND Status <> 'C ' AND Status <> 'T ' AND TipoEmpresa = ")
+                                    + (payable ? QStringLiteral("'F'") : QStringLiteral("'C'"))
+                                    + QStringLiteral(" ORDER BY Numero DESC, CodigoDocumento, Serie"),
                                 {QString::fromLatin1(company)});
         QList<QStringList> docs;
         for (int i = 0; rs.next() && i < to; ++i)
