@@ -224,7 +224,7 @@ bool CompanyDashboard::readAllRows(Recordset& rs, const QueryContext& c, RowFill
         auto& line = banks[rs.text(bank).trimmed()];
         if (line.first.isEmpty())
             line.first = rs.text(name).trimmed();
-        const std::optional<double> v = fill.convertAt(roundCents(rs.number(value)), rowCurrency(rs.text(currency)), rs.dateTime(date).date());
+        const std::optional<double> v = fill.convertAt(roundCents(rs.number(value)), rs.text(currency), rs.dateTime(date).date());
         if (v)
             line.second += s == u"1" ? *v : -*v;
     }
@@ -262,7 +262,7 @@ void CompanyDashboard::readInstalments(const QueryContext& c, Block block, RateT
     };
     while (rs.next()) {
         SideFigures& s = rs.text(sideField).startsWith(u'P') ? f.payable : f.receivable;
-        const QString from = rowCurrency(rs.text(currency));
+        const QString from = rs.text(currency);
         const QDate dueDay = rs.dateTime(due).date();
         const int n = int(rs.number(count));
         const bool open = rs.isNull(settledAt);
@@ -316,7 +316,7 @@ void CompanyDashboard::readBands(const QueryContext& c, BandVariant variant, Rat
     const int currency = RowFill::field(rs, QStringLiteral("Moeda"));
     const int value = RowFill::field(rs, QStringLiteral("Valor"));
     while (rs.next()) {
-        const std::optional<double> v = rates.convert(rs.number(value), rowCurrency(rs.text(currency)), c.currency,
+        const std::optional<double> v = rates.convert(rs.number(value), rs.text(currency), c.currency,
                                                       FormatDate(rs.dateTime(cota).date(), QStringLiteral("YYYYMMDD")));
         if (!v)
             continue;
@@ -536,7 +536,7 @@ void CompanyDashboard::fillBankAccounts(GridModel& m, const QString& bank) const
         if (s != u"1" && s != u"2")
             return std::nullopt;
         const std::optional<double> v =
-            rates->convert(rs.number(QStringLiteral("ValorMov")), rowCurrency(rs.text(QStringLiteral("Moeda"))), currency,
+            rates->convert(rs.number(QStringLiteral("ValorMov")), rs.text(QStringLiteral("Moeda")), currency,
                            FormatDate(rs.dateTime(QStringLiteral("Data")).date(), QStringLiteral("YYYYMMDD")));
         if (!v)
             return std::nullopt;

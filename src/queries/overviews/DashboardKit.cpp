@@ -97,7 +97,7 @@ BankMonth readBankMonth(const Dialect& d, const CompanyScope& s, const QDate& to
         while (rs.next()) {
             const QDate day = rs.dateTime(date).date();
             const std::optional<double> v =
-                rates.convert(rs.number(value), rowCurrency(rs.text(from)), currency, FormatDate(day, QStringLiteral("YYYYMMDD")));
+                rates.convert(rs.number(value), rs.text(from), currency, FormatDate(day, QStringLiteral("YYYYMMDD")));
             if (!v)
                 continue;
             (kind == 0 ? m.receivedMonth : m.paidMonth) += *v;

@@ -170,7 +170,7 @@ bool MonthDashboard::readAllRows(Recordset& rs, const QueryContext&, RowFill& fi
     while (rs.next() && !stop(read++)) {
         auto& line = banks[rs.text(bank).trimmed()];
         line.first = rs.text(name).trimmed();
-        line.second += fill.convert(roundCents(rs.number(value)), rowCurrency(rs.text(currency))).value_or(0.0);
+        line.second += fill.convert(roundCents(rs.number(value)), rs.text(currency)).value_or(0.0);
     }
     GridModel& m = fill.model();
     for (const auto& [code, line] : banks) {
@@ -204,7 +204,7 @@ void MonthDashboard::afterRows(const QueryContext& c, RowFill&)
             const bool open = rs.isNull(settledAt);
             const QDate basisDay = rs.dateTime(date).date();
             const QDate at = open ? basisDay : rs.dateTime(settledAt).date();
-            const double amount = rates.convert(rs.number(sum), rowCurrency(rs.text(currency)), c.currency, day(at)).value_or(0.0);
+            const double amount = rates.convert(rs.number(sum), rs.text(currency), c.currency, day(at)).value_or(0.0);
             const int n = int(rs.number(count));
             if (open) {
                 if (basisDay == today) {
@@ -228,7 +228,7 @@ void MonthDashboard::afterRows(const QueryContext& c, RowFill&)
         Recordset rs = session().db().query(bandStatement(c, receivable));
         Side& s = receivable ? rec : pag;
         while (rs.next()) {
-            const std::optional<double> v = rates.convert(rs.number(QStringLiteral("Valor")), rowCurrency(rs.text(QStringLiteral("Moeda"))), c.currency,
+            const std::optional<double> v = rates.convert(rs.number(QStringLiteral("Valor")), rs.text(QStringLiteral("Moeda")), c.currency,
                                                           day(rs.dateTime(QStringLiteral("DATACOTA")).date()));
             if (v)
                 s.bands[size_t(BandOf(int(std::lround(rs.number(QStringLiteral("Prazo"))))))] += *v;
@@ -386,7 +386,7 @@ bool MonthDashboard::drillDown(int row)
                     QStringLiteral("<Agência|<|<Conta|<|>Saldo"), [sql, currency, day](GridModel& m) {
                         try {
                             fillAccountLines(m, sql, [&](const Recordset& rs) {
-                                return ConvertCurrency(rs.number(QStringLiteral("ValorMov")), rowCurrency(rs.text(QStringLiteral("MOEDA"))),
+                                return ConvertCurrency(rs.number(QStringLiteral("ValorMov")), rs.text(QStringLiteral("MOEDA")),
                                                        currency, day);
                             });
                         } catch (const DbError& e) {

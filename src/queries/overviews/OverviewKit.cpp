@@ -11,12 +11,6 @@ CompanyScope scopeOf(const Dialect& dialect, ScopeMode mode)
     return CompanyScope(dialect, session().UserId, session().CompanyCode, mode);
 }
 
-QString rowCurrency(const QString& code)
-{
-    const QString c = code.trimmed();
-    return c.isEmpty() ? session().DefaultCurrency.trimmed() : c;
-}
-
 QString notForecast(const LedgerRules& r)
 {
     return QStringLiteral("NOT EXISTS ( SELECT * FROM DOCUMENTO WHERE DOCUMENTO.CODIGOEMP = ") + r.doc(QStringLiteral("CodigoEmp"))

@@ -15,9 +15,6 @@ namespace fin::overview {
 // The company scope of the signed-in user in a mode.
 CompanyScope scopeOf(const Dialect& dialect, ScopeMode mode);
 
-// A row's currency: its code, or the company's default currency when it is
-// blank (a bank registered without one keeps its amounts in the default).
-QString rowCurrency(const QString& code);
 
 // A document that is not a forecast (DOCUMENTO.TIPO '6'), on the side's header table.
 QString notForecast(const LedgerRules& rules);

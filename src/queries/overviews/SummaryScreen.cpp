@@ -86,7 +86,7 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
                 line.name = rs.text(lineName).trimmed();
             line.amounts = QList<double>(nAmounts, 0.0);
         }
-        const QString from = overview::rowCurrency(rs.text(currency));
+        const QString from = rs.text(currency);
         for (int a = 0; a < amountIdx.size(); ++a) {
             const double value = roundCents(rs.number(amountIdx[a]));
             if (value == 0)
