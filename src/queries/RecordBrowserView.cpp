@@ -35,7 +35,7 @@ QLabel* valueLabel(QWidget* parent, const ShownValue& v)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const bool number = v.mask == ValueMask::Amount || v.mask == ValueMask::Count || v.mask == ValueMask::Percent;
     label->setAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(std::max(v.width, 2), u'0')) + 8);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(QString(std::max(v.width, 2), u'0')) + 8);
     return label;
 }
 
@@ -63,7 +63,7 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
         } else {
             auto* edit = new QLineEdit(this);
             edit->setMaxLength(f.width);
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(f.width + 1, u'W')));
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(f.width + 1, u'W')) + 8);
             connect(edit, &QLineEdit::editingFinished, this, [this, i] { leaveField(i); });
             w = edit;
         }
@@ -71,6 +71,8 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
         w->installEventFilter(this);
         m_hints.insert(w, f.hint);
         m_keys << w;
+        if (!f.caption.isEmpty())
+            keyRow->addWidget(new QLabel(f.caption, this));
         keyRow->addWidget(w);
     }
     keyRow->addStretch(1);
@@ -93,6 +95,7 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
             grid->addWidget(label, row, column + 1);
             ++index;
         }
+        grid->setColumnStretch(std::max(g.perRow, 1) * 2, 1);
         contentLayout->addWidget(box);
     }
     for (const QString& name : b.textBoxes()) {
@@ -166,7 +169,16 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
     refresh();
 }
 
-RecordBrowserView::~RecordBrowserView() = default;
+RecordBrowserView::~RecordBrowserView()
+{
+    // The widgets outlive this part of the window while QWidget takes them
+    // down, and losing the focus then would check a field of a browser that is
+    // gone: they stop reporting here first.
+    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it) {
+        it.key()->removeEventFilter(this);
+        disconnect(it.key(), nullptr, this, nullptr);
+    }
+}
 
 QPushButton* RecordBrowserView::button(const QString& name) const
 {

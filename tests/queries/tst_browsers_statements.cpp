@@ -377,6 +377,20 @@ private slots:
         QVERIFY(messages.texts().isEmpty());
     }
 
+    // A window closed with the focus in a key field checks nothing on the way out.
+    void closingWithTheFocusInAKeyField()
+    {
+        MessageRecorder messages;
+        auto view = std::make_unique<frmConRecRed>();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto* unit = view->findChild<QLineEdit*>(QStringLiteral("txtUnidade"));
+        unit->setFocus();
+        unit->setText(QStringLiteral("99"));
+        view.reset();
+        QVERIFY(messages.texts().isEmpty());
+    }
+
     // Quotes, backslashes, comment markers and semicolons typed into every key
     // field, and a quote read from the database, reach the statements only as
     // literals under every server kind.
