@@ -64,7 +64,6 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
             auto* edit = new QLineEdit(this);
             edit->setMaxLength(f.width);
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(f.width + 1, u'W')) + 8);
-            connect(edit, &QLineEdit::editingFinished, this, [this, i] { leaveField(i); });
             w = edit;
         }
         w->setObjectName(f.name);
@@ -329,8 +328,16 @@ bool RecordBrowserView::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && w)
         ControlGotFocus(m_hints.value(w), this);
-    else if (event->type() == QEvent::FocusOut && w)
+    else if (event->type() == QEvent::FocusOut && w) {
         ControlLostFocus(this);
+        // A field left for another field or button of the window is checked;
+        // one left for another window (a picker, a message) is not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const int index = m_keys.indexOf(w);
+        if (index >= 0 && qobject_cast<QLineEdit*>(w) && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
+            leaveField(index);
+    }
     else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2) {
