@@ -34,6 +34,7 @@ enum class ConversionDate : quint8 {
     Query,      // the server's date read once for the run
     RowDate,    // the row's own date (ColumnTable::conversionField)
     MonthEnd,   // the last day of the month of the row's date
+    MonthStart, // the first day of the month of the row's date
 };
 
 // The row colour a date column decides: a row whose `openField` is NULL takes
@@ -92,6 +93,8 @@ struct SubtotalLevel {
     bool closeRow = true;     // false: the level closes without a row
     bool openRow = false;     // a row opens the level: `openCaption` + its text, its opening balance
     QString openCaption;
+    QString textField;        // the shown column of the open and close rows' text; empty: the first
+    bool closeText = true;    // the close row's caption is followed by the level's text
     // Closed on paper only: the grid leaves the level out (QueryScreen::printBreaks).
     bool printOnly = false;
 };
@@ -112,6 +115,7 @@ struct RunningBalance {
     QString openingAmount;
     QString openingCaption;   // "SALDO INICIAL": a first row with the run's opening balance
     QString closingCaption;   // "SALDO FINAL": a last row with the run's sums and balance
+    QString openingField;     // the shown column of a level's opening balance on its open row; empty: `field`
 };
 
 struct ColumnTable {
@@ -121,7 +125,8 @@ struct ColumnTable {
     // One grid row per distinct value of these fields, wherever in the result
     // its rows come: the first row read of a key makes the grid row (its texts
     // and dates, the first name read), the later ones add their converted
-    // amounts to its amount cells and totals. Empty: one grid row per row.
+    // amounts to its amount cells and totals (a screen's readRow() runs for the
+    // first row of a key only). Empty: one grid row per row.
     QStringList groupBy;
     QString currencyField;                        // the row's currency, for Amount columns
     ConversionDate conversion = ConversionDate::Query;

@@ -14,6 +14,7 @@
 #include "services/ModSistemaPrint.h"
 #include "services/SessionParams.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +31,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
+#include <algorithm>
+#include <QStyle>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -95,7 +99,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        cutToCell(opt);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const auto* view = qobject_cast<const QTableView*>(option.widget);
         if (!view || !index.isValid() || view->currentIndex().row() != index.row())
             return;
@@ -113,6 +121,31 @@ public:
     }
 
 private:
+    // A one-line text far longer than its cell is cut before the style lays it
+    // out: the cell shows the same elided start, and a long history or path no
+    // longer costs a layout of all its characters at every repaint (while a
+    // query runs the window repaints every 100 ms). The cut keeps more
+    // characters than the narrowest glyphs could fit.
+    // A left-aligned text is also cut at the edge of the view: what lies
+    // beyond it is not drawn.
+    static void cutToCell(QStyleOptionViewItem& opt)
+    {
+        if (opt.text.size() < 64 || opt.text.contains(u'\n'))
+            return;
+        const QFontMetrics fm(opt.font);
+        int narrowest = fm.horizontalAdvance(u' ');
+        for (QChar c : {u'i', u'l', u'.', u'|', u'\'', u'j', u'!', u','})
+            narrowest = std::min(narrowest, fm.horizontalAdvance(c));
+        int room = opt.rect.width();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+        const bool left = !(opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+        if (area && left)
+            room = std::min(room, std::max(0, area->viewport()->width() - opt.rect.left()));
+        const qsizetype keep = qsizetype(room) / std::max(1, narrowest) + 16;
+        if (opt.text.size() > keep)
+            opt.text.truncate(keep);
+    }
+
     static int firstShown(const QHeaderView* header)
     {
         for (int v = 0; v < header->count(); ++v)
@@ -141,6 +174,8 @@ QString widgetText(const QWidget* w)
         return m->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
     return {};
 }
 
@@ -150,6 +185,8 @@ void setWidgetText(QWidget* w, const QString& text)
         m->setText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findText(text)));
 }
 
 } // namespace
@@ -202,7 +239,8 @@ void ScreenView::buildPanel()
         watch(w);
     };
     for (const RangePair& r : d.ranges) {
-        const QStringList starts{r.lowerDefault, r.upperDefault};
+        QStringList starts{r.lowerDefault, r.upperDefault};
+        starts << r.variantUpperDefaults;   // wide enough for every option's values
         QLineEdit* lower = lineEdit(this, r.lowerField, r.width, starts);
         QLineEdit* upper = lineEdit(this, r.upperField, r.width, starts);
         m_rangeOf.insert(lower, r.stem);
@@ -281,13 +319,14 @@ void ScreenView::buildPanel()
             option->setObjectName(indexed(g.name, i));
             group->addButton(option, i);
             addToOptionGrid(layout, option, i);
-            put(option, option->objectName(), g.hint);
+            put(option, option->objectName(), g.optionHints.value(i, g.hint));
         }
         // Pairs enabled by, or worded after, this group follow it at once.
         connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {
             if (!on)
                 return;
             m_logic->params().setOption(name, id);
+            followOption(name);
             refreshLabels();
         });
         m_side->addWidget(box);
@@ -313,6 +352,17 @@ void ScreenView::buildPanel()
         m_side->addWidget(frame);
     }
     for (const TextParam& t : d.texts) {
+        if (!t.choices.isEmpty()) {
+            auto* combo = new QComboBox(this);
+            combo->setObjectName(t.field);
+            combo->addItem(QString());
+            combo->addItems(t.choices);
+            m_panel->addWidget(new QLabel(t.caption, this), row, 0);
+            m_panel->addWidget(combo, row, 1, 1, 3);
+            put(combo, t.field, t.hint);
+            ++row;
+            continue;
+        }
         QLineEdit* edit = lineEdit(this, t.field, t.width, {t.defaultValue});
         m_panel->addWidget(new QLabel(t.caption, this), row, 0);
         m_panel->addWidget(edit, row, 1, 1, 3);
@@ -412,7 +462,15 @@ void ScreenView::writeFields()
         if (!name.isEmpty())
             setWidgetText(field(name), p.text(name));
     };
+    // The values are written as they stand: an option set below resets nothing.
+    const bool writing = m_writingFields;
+    m_writingFields = true;
     for (const RangePair& r : d.ranges) {
+        const int i = r.followsOption.isEmpty() ? -1 : p.option(r.followsOption);
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (auto* edit = qobject_cast<QLineEdit*>(field(name)); edit && width > 0)
+                edit->setMaxLength(width);
         text(r.lowerField);
         text(r.upperField);
     }
@@ -447,6 +505,7 @@ void ScreenView::writeFields()
         else
             setWidgetText(w, p.text(w->objectName()));
     }
+    m_writingFields = writing;
     refreshLabels();
 }
 
@@ -464,6 +523,31 @@ void ScreenView::refreshLabels()
         if (QLabel* caption = m_rangeLabels.value(r.stem)) {
             caption->setEnabled(active);
             caption->setText(RangeShown(d, p, r.stem).caption);
+        }
+    }
+}
+
+// The pairs worded after an option group take the chosen variant's width, and
+// their upper field its open default.
+void ScreenView::followOption(const QString& group)
+{
+    const ScreenDefinition& d = m_logic->definition();
+    ScreenParams& p = m_logic->params();
+    for (const RangePair& r : d.ranges) {
+        if (r.followsOption != group)
+            continue;
+        const int i = p.option(group);
+        if (i < 0)
+            continue;
+        const int width = r.variantWidths.value(i) > 0 ? r.variantWidths.value(i) : r.width;
+        for (const QString& name : {r.lowerField, r.upperField})
+            if (auto* edit = qobject_cast<QLineEdit*>(field(name)))
+                edit->setMaxLength(width);
+        const QString upper = r.variantUpperDefaults.value(i);
+        if (!upper.isEmpty() && !m_writingFields) {
+            p.setText(r.upperField, upper);
+            if (QWidget* w = field(r.upperField))
+                setWidgetText(w, upper);
         }
     }
 }
@@ -492,7 +576,9 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return d.period->single() && !d.period->singleHint.isEmpty() ? d.period->singleHint
+            return d.period->single() && !d.period->singleHint.isEmpty()
+                       ? (d.period->singleHint.contains(QStringLiteral("%1")) ? d.period->singleHint.arg(caption)
+                                                                              : d.period->singleHint)
                    : !d.period->lowerHint.isEmpty()                     ? d.period->lowerHint
                                                                         : hints::lowerDate(caption);
         if (!d.period->single() && widget == field(d.period->upperField))
@@ -695,6 +781,11 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         m_figureLabels.insert(f.field, label);
     }
     int at = 1;
+    if (!d.gridCaption.isEmpty()) {
+        auto* caption = new QLabel(d.gridCaption, this);
+        caption->setObjectName(QStringLiteral("lblConsulta"));
+        mainLayout()->insertWidget(at++, caption);
+    }
     mainLayout()->insertWidget(at++, m_grid, 1);
     if (d.totalsGrid) {
         buildTotalsGrid();
@@ -716,7 +807,7 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
-    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), {}), &QPushButton::clicked, this,
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), d.printHint), &QPushButton::clicked, this,
             &ScreenView::printScreen);
     connect(addButton(QStringLiteral("cmdGeraArq"), QStringLiteral("&Gera Arq."), {}), &QPushButton::clicked, this,
             &QueryScreenView::exportGrid);

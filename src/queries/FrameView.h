@@ -76,6 +76,8 @@ protected:
     QString hintFor(QWidget* widget) const;
     // Called after writeFields / a basis change: lblDataInicial and whatever a screen shows.
     virtual void refreshLabels();
+    void followOption(const QString& group);
+    bool m_writingFields = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;

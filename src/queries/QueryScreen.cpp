@@ -308,18 +308,23 @@ QList<std::pair<QStringList, double>> QueryScreen::balanceOpenings() const
             grid = &g;
     if (!m || !grid)
         return openings;
-    auto shownOf = [&](const QString& field) { return grid->columns.shownIndex(field); };
-    const int amount = shownOf(b.openingAmount);
-    QList<int> keys;
-    for (const QString& k : b.openingKeys)
-        keys << shownOf(k);
+    // A field of the grid: its shown column, or the name it is kept under.
+    auto valueOf = [&](int row, const QString& field) -> QVariant {
+        const int shown = grid->columns.shownIndex(field);
+        if (shown >= 0)
+            return m->cellIsNumber(row, shown) ? m->cellValue(row, shown) : QVariant(m->cellText(row, shown));
+        for (const ScreenColumn& c : grid->columns.columns)
+            if (c.hidden && c.field.compare(field, Qt::CaseInsensitive) == 0)
+                return m->hiddenValue(row, c.title);
+        return {};
+    };
     for (int r = 0; r < m->rowCount(); ++r) {
         if (m->isTotalRow(r))
             continue;
         QStringList key;
-        for (int c : keys)
-            key << (c >= 0 ? m->cellText(r, c).trimmed() : QString());
-        openings.append({key, amount >= 0 ? m->cellValue(r, amount).toDouble() : 0.0});
+        for (const QString& k : b.openingKeys)
+            key << valueOf(r, k).toString().trimmed();
+        openings.append({key, valueOf(r, b.openingAmount).toDouble()});
     }
     // In the order of the rows' keys; one opening per key.
     std::stable_sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -339,7 +344,7 @@ QString QueryScreen::levelText(int, const QString& key) const
 }
 
 // One total row under the result grid's columns: each column's total where
-// the table feeds one, "Totais" in the first column otherwise.
+// the table feeds one, the definition's caption ("Totais") in the first column otherwise.
 void QueryScreen::fillTotalsGrid()
 {
     GridModel& t = *m_totalsModel;
@@ -420,7 +425,11 @@ bool QueryScreen::query()
         const bool declared = !m_table.isEmpty();
         const RunningBalance& balance = m_table.balance;
         const int balanceColumn = declared && !balance.field.isEmpty() ? m_table.shownIndex(balance.field) : -1;
-        m_subtotals = declared && (!m_table.levels.isEmpty() || balanceColumn >= 0);
+        const int openingColumn = balance.openingField.isEmpty() ? balanceColumn : m_table.shownIndex(balance.openingField);
+        bool gridLevels = false;
+        for (const SubtotalLevel& l : m_table.levels)
+            gridLevels = gridLevels || !l.printOnly;
+        m_subtotals = declared && (gridLevels || balanceColumn >= 0);
         // The openings of the balance come from the grids filled before the rows.
         fillBeforeRows(context);
         QList<std::pair<QStringList, double>> openings = balanceOpenings();
@@ -433,9 +442,11 @@ bool QueryScreen::query()
         int rows = 0;
         const int depth = balance.level + 1;
         auto showBalance = [&] {
-            if (balanceShown || balance.openingCaption.isEmpty())
+            if (balanceShown)
                 return;
             balanceShown = true;
+            if (balance.openingCaption.isEmpty())
+                return;
             double opening = 0;
             for (const auto& o : openings)
                 opening += o.second;
@@ -457,7 +468,9 @@ bool QueryScreen::query()
             if (declared)
                 m_reader->resolve(m_table, rs, *m_model);
             prepareRows(rs, context);
-            if (m_subtotals) {
+            const auto stop = [&watch](int read) { return watch.poll(read); };
+            const bool ownLines = readAllRows(rs, context, fill, stop);
+            if (!ownLines && m_subtotals) {
                 QList<BreakLevel> levels;
                 for (const SubtotalLevel& l : m_table.levels)
                     levels << BreakLevel{l.caption, l.closeRow, l.printOnly};
@@ -477,20 +490,30 @@ bool QueryScreen::query()
                         return;
                     showBalance();
                     const bool open = e.kind == BreakEvent::Kind::Open;
-                    const int row = m_model->appendTotalRow((open ? l.openCaption : l.caption) + levelText(e.level, e.key));
+                    const QString text = open ? l.openCaption + levelText(e.level, e.key)
+                                              : l.caption + (l.closeText ? levelText(e.level, e.key) : QString());
+                    const int row = m_model->appendTotalRow(QString());
+                    m_model->setCellText(row, qMax(0, l.textField.isEmpty() ? 0 : m_table.shownIndex(l.textField)), text);
                     if (!open)
                         for (int i = 0; i < amountColumns.size(); ++i)
                             if (amountColumns[i] >= 0)
                                 m_model->setCellNumber(row, amountColumns[i], e.sums.value(i));
-                    if (balanceColumn >= 0 && balancePosition >= 0 && e.level < depth)
-                        m_model->setCellNumber(row, balanceColumn, roundCents(e.balance.value(balancePosition)));
+                    // An open row shows the opening of the balance's own level; a close row the
+                    // balance of its level where the balance runs in it.
+                    if (balanceColumn >= 0 && balancePosition >= 0 && (open ? e.level == balance.level : e.level < depth))
+                        m_model->setCellNumber(row, open ? openingColumn : balanceColumn,
+                                               roundCents(e.balance.value(balancePosition)));
                 }, LevelBreaks::Medium::Grid);
                 breaks->setListKeysWithoutRows(!balance.openingGrid.isEmpty());
             }
             // Grid rows of the table's grouping keys (ColumnTable::groupBy).
             const bool grouped = declared && !m_table.groupBy.isEmpty();
             std::unordered_map<std::string, int> groupRows;
-            while (rs.next()) {
+            // The key of the last row read and its grid row: results ordered by
+            // the key bring its rows together, which then need no lookup.
+            std::string lastKey;
+            int lastRow = -1;
+            while (!ownLines && rs.next()) {
                 if (watch.poll(rows))
                     break;
                 if (breaks) {
@@ -500,21 +523,31 @@ bool QueryScreen::query()
                     breaks->row(keys, m_reader->amounts(rs, fill));
                 }
                 if (grouped) {
-                    const auto seen = groupRows.find(m_reader->groupKey(rs));
-                    if (seen != groupRows.end()) {
-                        m_reader->addTo(seen->second, rs, fill);
+                    const std::string& key = m_reader->groupKey(rs);
+                    int row = key == lastKey ? lastRow : -1;
+                    if (row < 0) {
+                        const auto seen = groupRows.find(key);
+                        row = seen == groupRows.end() ? -1 : seen->second;
+                    }
+                    if (row >= 0) {
+                        if (row != lastRow) {
+                            lastKey = key;
+                            lastRow = row;
+                        }
+                        m_reader->addTo(row, rs, fill);
                         ++rows;
                         continue;
                     }
                 }
+                // The run's opening row comes before its first row.
+                if (breaks && balanceColumn >= 0)
+                    showBalance();
                 beforeRow(rs, fill);
                 if (!m_model->beginRow()) {
                     m_truncated = true;
                     ShowError(ErrorInfo{0, definition().capacityMessage, definition().formName});
                     break;
                 }
-                if (breaks && balanceColumn >= 0)
-                    showBalance();
                 if (declared)
                     m_reader->read(rs, fill);
                 readRow(rs, fill);
@@ -523,8 +556,11 @@ bool QueryScreen::query()
                     m_model->setNumber(balanceColumn, roundCents(b.value(balancePosition)));
                 }
                 m_model->endRow();
-                if (grouped)
-                    groupRows.emplace(m_reader->groupKey(rs), m_model->rowCount() - 1);
+                if (grouped) {
+                    lastKey = m_reader->groupKey(rs);
+                    lastRow = m_model->rowCount() - 1;
+                    groupRows.emplace(lastKey, lastRow);
+                }
                 ++rows;
             }
         } catch (const DbError& e) {
@@ -711,6 +747,11 @@ void QueryScreen::beforeRow(const Recordset&, RowFill&) {}
 
 void QueryScreen::readRow(const Recordset&, RowFill&) {}
 
+bool QueryScreen::readAllRows(Recordset&, const QueryContext&, RowFill&, const std::function<bool(int)>&)
+{
+    return false;
+}
+
 int QueryScreen::totalPrintEnd(int index) const
 {
     const int declared = ScreenLogic::totalPrintEnd(index);
@@ -736,14 +777,73 @@ const ScreenParams* QueryScreen::printParams()
 
 bool QueryScreen::printBody(PrintContext& context)
 {
+    // Levels closed on paper only ("Total no Banco"): their keys and the
+    // totalled amounts come from the grid rows as printed.
+    QList<BreakLevel> levels;
+    QList<int> levelFields;   // per print-only level: the shown column, or -1 - the hidden key
+    for (const SubtotalLevel& l : m_table.levels) {
+        if (!l.printOnly)
+            continue;
+        levels << BreakLevel{l.caption, l.closeRow, false};
+        const int shown = m_table.shownIndex(l.field);
+        QString kept = l.field;   // a hidden value is kept under its column's title
+        for (const ScreenColumn& c : m_table.columns)
+            if (c.hidden && c.field.compare(l.field, Qt::CaseInsensitive) == 0)
+                kept = c.title;
+        levelFields << (shown >= 0 ? shown : -1 - m_model->hiddenKey(kept));
+    }
+    QList<int> amountColumns, amountTotals;
+    int shownIndex = 0;
+    for (const ScreenColumn& c : m_table.columns) {
+        if (c.hidden)
+            continue;
+        if (c.read == ColumnRead::Amount && c.total >= 0) {
+            amountColumns << shownIndex;
+            amountTotals << c.total;
+        }
+        ++shownIndex;
+    }
+    QList<int> printOnlyIndexes;
+    for (int i = 0; i < m_table.levels.size(); ++i)
+        if (m_table.levels[i].printOnly)
+            printOnlyIndexes << i;
+    std::optional<LevelBreaks> breaks;
+    if (!levels.isEmpty()) {
+        breaks.emplace(levels, int(amountColumns.size()), [&](const BreakEvent& e) {
+            if (e.kind == BreakEvent::Kind::Close && e.totalled)
+                printLevelTotal(printOnlyIndexes[e.level], e.key, e.sums, amountTotals, context);
+        });
+    }
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->isTotalRow(row))
             continue;
         if (context.stopRequested())
             return false;
+        if (breaks) {
+            QStringList keys;
+            for (int f : levelFields)
+                keys << (f >= 0 ? m_model->cellText(row, f) : m_model->hiddenValue(row, -1 - f).toString().trimmed());
+            QList<std::optional<double>> amounts;
+            for (int c : amountColumns)
+                amounts << (m_model->cellIsNumber(row, c) ? std::optional<double>(m_model->cellValue(row, c).toDouble())
+                                                          : std::nullopt);
+            breaks->row(keys, amounts, row);
+        }
         printRow(row, context);
     }
+    if (breaks)
+        breaks->finish();
     return true;
+}
+
+void QueryScreen::printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                  PrintContext& context)
+{
+    const SubtotalLevel& l = m_table.levels[level];
+    PrintLine line(l.caption + (l.closeText ? levelText(level, key) : QString()));
+    for (int i = 0; i < sums.size() && i < totals.size(); ++i)
+        line.right(totalPrintEnd(totals[i]), FormatNumber(roundCents(sums[i]), QStringLiteral("###,###,##0.00")));
+    context.line(line);
 }
 
 void QueryScreen::printRow(int row, PrintContext& context)

@@ -172,11 +172,24 @@ protected:
     virtual void beforeRow(const Recordset& rs, RowFill& fill);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
+    // A screen whose grid lines merge several rows (a summary whose rows come
+    // per currency and are converted before they are added up) reads the whole
+    // statement itself and appends its lines to fill.model(), totals through
+    // fill.add(); `stop` is asked between rows with the rows read so far and
+    // says when the user pressed Esc. True when it did; by default the frame's
+    // row loop reads the rows (false).
+    virtual bool readAllRows(Recordset& rs, const QueryContext& context, RowFill& fill,
+                             const std::function<bool(int)>& stop);
+    // Such a screen says whether its lines include subtotal rows (the header
+    // then does not sort, as with the table's levels).
+    void setSubtotalsShown(bool shown) { m_subtotals = shown; }
     // Before the statement runs; rows appended here come before its rows (nothing by default).
     virtual void beforeRows(const QueryContext& context, RowFill& fill);
     // After the statement's last row (nothing by default).
     virtual void afterRows(const QueryContext& context, RowFill& fill);
     // Registers what ends a step's work (drops a view); run once, see above.
+    // A step that uses the derived screen's members needs that screen's
+    // destructor to call closeRun(): this class's destructor runs after them.
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();
@@ -189,7 +202,12 @@ protected:
     const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
-    // Every data row of the grid through printRow(), watching the stop key.
+    // The printed line that closes a print-only level: its caption (and text)
+    // and the sums of its rows at their totals' print columns.
+    virtual void printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                 PrintContext& context);
+    // Every data row of the grid through printRow(), watching the stop key;
+    // the print-only levels close between them.
     bool printBody(PrintContext& context) override;
     const ScreenParams* printParams() override;
     // The server clock of the last run.

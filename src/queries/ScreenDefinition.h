@@ -63,6 +63,11 @@ struct RangePair {
     };
     QString followsOption;
     QList<Variant> variants;
+    // By option, like `variants`: the fields' width while the option is on (0 or
+    // none: the pair's), and the upper field's value once the option is chosen
+    // (empty or none: kept).
+    QList<int> variantWidths;
+    QStringList variantUpperDefaults;
     bool lookup = true;       // false: F2 does nothing on its fields
 
     // A pair named txt<stem>Inicial / txt<stem>Final, upper start OpenRangeDefaults(width).
@@ -122,7 +127,8 @@ struct PeriodParam {
     QString lowerHint = {};
     QString upperHint = {};
     // A single date: upperField left empty gives one masked field, captioned
-    // by the chosen basis, with this hint (empty: the lower date's hint).
+    // by the chosen basis, with this hint (empty: the lower date's hint; a "%1"
+    // in it takes the basis' caption).
     QString singleHint;
     bool single() const { return upperField.isEmpty(); }
 };
@@ -143,6 +149,7 @@ struct OptionGroup {
     int defaultIndex = 0;
     QString hint;
     QString noneMessage;      // when no option is on; empty: not checked
+    QStringList optionHints = {};   // a hint of each option's own; missing ones take `hint`
 };
 
 class ScreenParams;
@@ -185,6 +192,9 @@ struct TextParam {
     QString hint;
     bool code = true;
     bool lookup = true;       // false: F2 does nothing on it
+    // A list to choose from (a combo box whose first entry is empty); the
+    // parameter holds the chosen text. Empty: a text field.
+    QStringList choices;
 };
 
 // A grand total: its label field on the screen ("txtTotalB"), its caption and
@@ -298,6 +308,10 @@ struct ScreenDefinition {
     // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // A caption over the result grid ("Documentos a Receber/Recebidos"); empty: none.
+    QString gridCaption = {};
+    // The hint of "&Imprimir"; empty: none.
+    QString printHint = {};
     // The grid's hint while its rows cannot be sorted (subtotal rows shown).
     QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.
@@ -319,9 +333,12 @@ struct ScreenDefinition {
     QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row ("Totais", "Total Geral")
     // The totals are shown in the totals grid only, with no labels in the panel.
     bool totalsInGridOnly = false;
-    QString grandTotalCaption = framemsg::GrandTotal;        // the printed grand-total line
+    // The caption of the printed grand-total line ("TOTAL GERAL", "T O T A I S");
+    // empty: the run prints no grand-total line.
+    QString grandTotalCaption = framemsg::GrandTotal;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    bool pageNumbers = true;       // false: page headers without "PÁGINA :"
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;
 

@@ -287,6 +287,8 @@ private:
         if (!serial)
             return {};
         const QDate day = QDate(1899, 12, 30).addDays(qint64(std::floor(*serial)));
+        if (m_conversion == ConversionDate::MonthStart)
+            return QDate(day.year(), day.month(), 1);
         return m_conversion == ConversionDate::MonthEnd ? QDate(day.year(), day.month(), day.daysInMonth()) : day;
     }
 

@@ -185,6 +185,20 @@ private slots:
         QVERIFY(StatementLog::statements().join(u'\n').contains(Dialect(QStringLiteral("ORACLE")).sqlText(nasty)));
     }
 
+    // "%" alone selects every entry whose text is not NULL.
+    void percentAloneNeedsAText()
+    {
+        m_db->insert("HISTCOBRANCA", {{"TIPOEMPRESA", "C"}, {"CODIGOEMPRESA", "00001"}, {"REGISTRO", followupToday()},
+                                      {"HORA", "0700"}, {"STATUS", "01"}, {"CONCLUIDO", "N"}});
+        ConEmpHis s;
+        s.load();
+        QVERIFY(s.query());
+        const int all = s.model().dataRowCount();
+        s.params().setText("txtContato", "%");
+        QVERIFY(s.query());
+        QCOMPARE(s.model().dataRowCount(), all - 1);
+    }
+
     // Nothing found: the one "Sem movimento " row, and nothing to export.
     void emptyResultRefusesExport()
     {

@@ -132,6 +132,40 @@ private slots:
         QCOMPARE(view.queryLogic().totalText(0), QStringLiteral("12,50"));
     }
 
+    // A pair worded after an option takes the chosen option's width and its
+    // upper field the option's open default; writing saved values keeps them.
+    void rangeWidthFollowsItsOption()
+    {
+        ScreenDefinition d = frameTestDefinition();
+        for (RangePair& r : d.ranges)
+            if (r.stem == QStringLiteral("Documento")) {
+                r.followsOption = QStringLiteral("OptTipoConta");
+                r.variants = {{QStringLiteral("Doc.Cobrança"), {}, {}}, {QStringLiteral("Doc.Referência"), {}, {}}};
+                r.variantWidths = {0, 20};
+                r.variantUpperDefaults = {QStringLiteral("ZZZZZZZZZZ"), QString(20, u'Z')};
+            }
+        QueryScreenView view(std::make_unique<FrameTestScreen>(d));
+        view.show();
+        auto* upper = child<QLineEdit>(view, QStringLiteral("txtDocumentoFinal"));
+        QCOMPARE(upper->maxLength(), 10);
+        child<QRadioButton>(view, QStringLiteral("OptTipoConta(1)"))->click();
+        QCOMPARE(upper->maxLength(), 20);
+        QCOMPARE(upper->text(), QString(20, u'Z'));
+        QCOMPARE(view.logic().params().text(QStringLiteral("txtDocumentoFinal")), QString(20, u'Z'));
+        upper->setText(QStringLiteral("CONTRATO-2024-ABCDEF"));
+        QCOMPARE(upper->text().size(), 20);
+        child<QRadioButton>(view, QStringLiteral("OptTipoConta(0)"))->click();
+        QCOMPARE(upper->maxLength(), 10);
+        QCOMPARE(upper->text(), QStringLiteral("ZZZZZZZZZZ"));
+        // Saved values written back keep the typed bound of their option.
+        ScreenParams saved = view.logic().params();
+        saved.setOption(QStringLiteral("OptTipoConta"), 1);
+        saved.setText(QStringLiteral("txtDocumentoFinal"), QStringLiteral("CONTRATO-2024-ABCDEF"));
+        view.logic().params() = saved;
+        view.writeFields();
+        QCOMPARE(upper->text(), QStringLiteral("CONTRATO-2024-ABCDEF"));
+    }
+
     void f2OnAFieldUsesTheScreensLookup()
     {
         QueryScreenView view(std::make_unique<FrameTestScreen>());

@@ -7,6 +7,8 @@
 #include "tst_monthly_fixture.h"
 
 #include "platform/Grid.h"
+#include "platform/PrintJob.h"
+#include "services/ProgramSettings.h"
 #include "support/ExpectedFile.h"
 #include "support/MessageRecorder.h"
 
@@ -231,7 +233,11 @@ private slots:
             setFixedClock(monthlyNow().addSecs(1));
             StatementLog::clear();
             QVERIFY(s.query());
-            QCOMPARE(StatementLog::statements().first(), QStringLiteral("DROP VIEW VKOVR103015"));
+            const QStringList second = StatementLog::statements();
+            QVERIFY(second.indexOf(QStringLiteral("DROP VIEW VKOVR103015")) >= 0);
+            QVERIFY2(second.indexOf(QStringLiteral("DROP VIEW VKOVR103015"))
+                    < second.indexOf(QRegularExpression(QStringLiteral("CREATE VIEW VKOVR103016 .*"))),
+                     qPrintable(second.join(QStringLiteral("\n")).left(400)));
             QCOMPARE(s.viewName(), QStringLiteral("VKOVR103016"));
             QCOMPARE(views(), 1);
         }
@@ -356,6 +362,36 @@ private slots:
         frmGrafPosicao empty(gone);
         QVERIFY(!empty.drawn());
         QCOMPARE(messages.lastText(), QStringLiteral("Dados insuficientes para gerar um grafico"));
+    }
+
+    void printsInThousands()
+    {
+        MessageRecorder messages;
+        ProgramSettings::setValue(QStringLiteral("Impressao/Orientacao"), QStringLiteral("paisagem"));
+        PrintJob::setRecorderMode(true);
+        MonthlyScreen s(MonthlySide::receivable());
+        s.load();
+        setBase(s.params());
+        QVERIFY(s.query());
+        QVERIFY(s.print());
+        PrintJob::setRecorderMode(false);
+        const QString page = PrintJob::lastRecording().value(0).join(u'\n');
+        QVERIFY2(page.contains(QStringLiteral("Posição de Recebimentos Mensal das Empresas (em milhares) NA EMPRESA - EM ABERTO")),
+                 qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("VENCIMENTO ATÉ 15/03/2026")));
+        QVERIFY(page.contains(QStringLiteral("EMPRESA DE: C-00000 ATÉ C-99999   MOEDA : REAL")));
+        // 100,00 and 110,00 in thousands; the totals of each currency, then the grand total.
+        const QStringList lines = PrintJob::lastRecording().value(0);
+        const auto lineOf = [&](const QString& start) {
+            for (const QString& l : lines)
+                if (l.startsWith(start))
+                    return l.simplified();
+            return QString();
+        };
+        QVERIFY(lineOf(QStringLiteral("CLIENTE UM")).endsWith(QStringLiteral("0,10 0,10")));
+        QVERIFY(lineOf(QStringLiteral("O'BRIEN")).endsWith(QStringLiteral("0,05 0,06 0,11")));
+        QVERIFY(lineOf(QStringLiteral("T O T A L")).endsWith(QStringLiteral("0,05 0,17 0,22")));
+        QCOMPARE(messages.count(), 0);
     }
 
     void lumpsTheRestIntoOthers()

@@ -8,6 +8,8 @@
 #include "support/MessageRecorder.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace fin;
@@ -140,6 +142,21 @@ private slots:
         open->click();   // another box is ticked: unticked without a word
         QVERIFY(!open->isChecked());
         QCOMPARE(messages.count(), 1);
+    }
+
+    void gridCaptionAndPrintHint()
+    {
+        m_fx.fresh();
+        ScreenDefinition d = frameTestDefinition();
+        d.gridCaption = QStringLiteral("Documentos a Receber/Recebidos");
+        d.printHint = QStringLiteral("Inicia a impressão com os parâmetros solicitados");
+        QueryScreenView view(std::make_unique<FrameTestScreen>(d));
+        view.show();
+        QCOMPARE(child<QLabel>(view, QStringLiteral("lblConsulta"))->text(), d.gridCaption);
+        child<QPushButton>(view, QStringLiteral("cmdImprimir"))->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.hintLine()->text(), d.printHint);
+        QVERIFY(!QueryScreenView(std::make_unique<FrameTestScreen>()).findChild<QLabel*>(QStringLiteral("lblConsulta")));
     }
 };
 

@@ -108,11 +108,11 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{});
         QCOMPARE(shownNumberedItems(w), allNumberedItems());
         QVERIFY(!session().HasAuthorizations);
-        QAction* pos = w.menuAction(QStringLiteral("mnuConRecPosII"));
+        QAction* pos = w.menuAction(QStringLiteral("mnuRelPagCon"));
         QVERIFY(!pos->isEnabled());
         QCOMPARE(pos->toolTip(), QStringLiteral("Em construção"));
         QCOMPARE(pos->statusTip(), QStringLiteral("Em construção"));
-        QVERIFY(!w.isReachable(QStringLiteral("mnuConRecPosII")));
+        QVERIFY(!w.isReachable(QStringLiteral("mnuRelPagCon")));
         QVERIFY(w.isReachable(QStringLiteral("mnuConRec")));
         QVERIFY(w.isReachable(QStringLiteral("mnuSai")));
         QVERIFY(!w.menuAction(QStringLiteral("mnuCotacao"))->isEnabled());

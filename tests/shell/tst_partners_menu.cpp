@@ -13,6 +13,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +46,17 @@ private slots:
         const QString yearAgo = DemoDatabase::today().addYears(-1).toString(QStringLiteral("dd/MM/yyyy"));
         QTest::newRow("8.1.1.2") << "mnuConEmpPos" << "frmConEmpPos" << "Posição Geral de Empresas por Vencimento - "
                                  << QStringList{};
+        QTest::newRow("8.1.1.3") << "mnuConEmpPosII" << "frmConEmpPosII" << "Posição Geral de Empresas por Código - "
+                                 << QStringList{"txtCódigoEmpresaInicial=1"};
+        QTest::newRow("8.1.1.4") << "mnuConEmpPosIII" << "frmConEmpPosIII" << "Posição Geral de Empresas por CNPJ/CPF - "
+                                 << QStringList{"txtCGC=12345678"};
+        QTest::newRow("8.1.1.6") << "mnuConEmpPosH" << "frmConEmpPosH"
+                                 << "Movimento no Contas a Pagar e Receber no Período por Empresa - "
+                                 << QStringList{"txtInicial=" + yearAgo, "txtCódigoEmpresaFinal=00010"};
+        QTest::newRow("8.1.1.11") << "mnuConEmpPoD" << "frmConEmpPoD" << "Posição Detalhado Contas a Pagar e Receber - "
+                                  << QStringList{"Combo1=Categoria", "Combo2=Empresa"};
+        QTest::newRow("8.1.1.7") << "mnuConEmpAdt" << "frmConEmpAdt" << "Extrato de Adiantamento - "
+                                 << QStringList{"txtDataInicial=" + yearAgo};
         QTest::newRow("8.1.1.8") << "mnuConLogTit" << "frmConLogTit" << "Consulta Log de Titulos - " << QStringList{};
     }
 
@@ -73,6 +85,10 @@ private slots:
         QVERIFY(w->windowTitle().startsWith(title));
         for (const QString& pair : fields) {
             const qsizetype eq = pair.indexOf(u'=');
+            if (auto* list = w->findChild<QComboBox*>(pair.left(eq))) {
+                list->setCurrentText(pair.mid(eq + 1));
+                continue;
+            }
             auto* edit = w->findChild<QLineEdit*>(pair.left(eq));
             QVERIFY2(edit, qPrintable(pair));
             edit->setText(pair.mid(eq + 1));
@@ -89,6 +105,28 @@ private slots:
         QVERIFY(PagesText(PrintJob::lastRecording()).count(u'\n') > 10);
         const QByteArray exported = GridExportBytes(*model, QStringLiteral("consulta.csv"), {});
         QVERIFY(exported.count('\n') >= model->dataRowCount());
+        // F3 on the change log's document type opens the document-type picker.
+        if (form == u"frmConLogTit") {
+            const auto second = static_cast<LookupSource*>(w)->secondLookup(QStringLiteral("TXTDOCUMENTOINICIAL"));
+            QVERIFY(second && second->kind == LookupKind::DocumentType);
+        }
+        // The partner positions print their advance and cancelled grids too, and export nothing.
+        if (auto* position = qobject_cast<QueryScreenView*>(w); position && form.startsWith(u"frmConEmpPosI")) {
+            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdGeraArq"))->isVisible());
+            for (const char* button : {"cmdImprimirAdt", "cmdImprimirCanc"}) {
+                PrintJob::setRecorderMode(true);
+                w->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+                PrintJob::setRecorderMode(false);
+                QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+                QVERIFY(PagesText(PrintJob::lastRecording()).contains(QStringLiteral("POSIÇÃO GERAL POR")));
+            }
+            // "&Dados Cadastrais" opens the partner's registration sheet.
+            w->findChild<QPushButton*>(QStringLiteral("cmdDadosCadastrais"))->click();
+            QStringList open;
+            for (QMdiSubWindow* child : main.mdiArea()->subWindowList())
+                open << child->widget()->objectName();
+            QVERIFY2(open.contains(QStringLiteral("frmConsEmpDetalhe")), qPrintable(open.join(u' ')));
+        }
     }
 };
 

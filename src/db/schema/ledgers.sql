@@ -10,7 +10,7 @@ CREATE TABLE SUPAEMPR (
     AEMPR_RAZAO_SOCIAL VARCHAR(60),
     AEMPR_CGC CHAR(15),
     AEMPR_CPF CHAR(11),
-    AEMPR_CGC_CPF CHAR(15),
+    AEMPR_CGC_CPF CHAR(1),
     AEMPR_STATUS CHAR(2),
     AEMPR_NOME_CONT1 VARCHAR(40),
     AEMPR_FONE_CONT1 VARCHAR(20),
@@ -57,7 +57,7 @@ CREATE TABLE DOCUMENTOR (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Cadastro DATETIME,
@@ -73,6 +73,7 @@ CREATE TABLE DOCUMENTOR (
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOR_emissao ON DOCUMENTOR (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOR_docref ON DOCUMENTOR (CodigoEmp, DocRef);
 
 -- Receivable instalments.
 CREATE TABLE PARCELAR (
@@ -199,7 +200,7 @@ CREATE TABLE DOCUMENTOP (
     Competencia DATETIME,
     Moeda CHAR(5),
     ValorTotal NUMERIC(15,2),
-    DocRef CHAR(10),
+    DocRef CHAR(20),
     NumRef CHAR(8),
     Historico VARCHAR(255),
     Autorizacao DATETIME,
@@ -216,6 +217,7 @@ CREATE TABLE DOCUMENTOP (
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
 CREATE INDEX ix_DOCUMENTOP_emissao ON DOCUMENTOP (CodigoEmp, Emissao);
+CREATE INDEX ix_DOCUMENTOP_docref ON DOCUMENTOP (CodigoEmp, DocRef);
 
 -- Payable instalments.
 CREATE TABLE PARCELAP (
@@ -328,6 +330,7 @@ CREATE TABLE BORDERO (
     CodigoAgencia CHAR(10),
     CodigoConta CHAR(12),
     ValorBordero NUMERIC(15,2),
+    Vencimento DATETIME,
     Impressao DATETIME,
     MatrImp CHAR(15),
     Efetivacao DATETIME,
@@ -376,6 +379,7 @@ CREATE TABLE CREDITOCONTA (
     CodigoAgencia CHAR(10),
     CodigoConta CHAR(12),
     ValorCreditado NUMERIC(15,2),
+    Vencimento DATETIME,
     Impressao DATETIME,
     MatrImp CHAR(15),
     Efetivacao DATETIME,

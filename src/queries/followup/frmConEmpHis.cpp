@@ -4,6 +4,8 @@
 #include "platform/Grid.h"
 #include "services/ModCMDFoc.h"
 
+#include <cstring>
+
 namespace fin {
 
 namespace {
@@ -29,13 +31,13 @@ const QString kContato = QStringLiteral("txtContato");
 const QString kAssunto = QStringLiteral("txtAssunto");
 const QString kHistorico = QStringLiteral("txtHistorico");
 
-CheckGroup singleBox(const QString& name, const QString& caption, bool on, const QString& frame = {})
+// A box of its own name ("chkAtivo"), outside any frame.
+CheckGroup singleBox(const QString& name, const QString& caption, bool on)
 {
     CheckGroup g;
     g.name = name;
     g.captions = {caption};
     g.defaults = {on};
-    g.frameCaption = frame;
     return g;
 }
 
@@ -71,8 +73,8 @@ ScreenDefinition makeDefinition()
     d.period = period;
     d.checks << singleBox(kAtivo, QStringLiteral("Ativo"), true)
              << singleBox(kInativo, QStringLiteral("Inativo"), false)
-             << singleBox(kAberto, QStringLiteral("Em Aberto"), true, QStringLiteral("Históricos"))
-             << singleBox(kConcluido, QStringLiteral("Concluído"), false, QStringLiteral("Históricos"));
+             << singleBox(kAberto, QStringLiteral("Em Aberto"), true)
+             << singleBox(kConcluido, QStringLiteral("Concluído"), false);
     d.texts << freeText(kContato, QStringLiteral("Contato"), 55,
                         QStringLiteral("Informe o Contato, informar % para determinar a seleção."))
             << freeText(kAssunto, QStringLiteral("Assunto"), 55,
@@ -117,13 +119,6 @@ ScreenDefinition makeDefinition()
     t.add(C::text(QStringLiteral("MATRICULA"), QStringLiteral("Responsável")));
     t.add(C::text(QStringLiteral("HISTORICO"), QStringLiteral("Histórico")));
     return d;
-}
-
-// "1430" as "14:30"; anything else as stored.
-QString hourText(QStringView stored)
-{
-    const QStringView s = stored.trimmed();
-    return s.size() == 4 ? s.left(2).toString() + u':' + s.mid(2).toString() : s.toString();
 }
 
 } // namespace
@@ -202,12 +197,17 @@ void ConEmpHis::prepareRows(const Recordset& rs, const QueryContext&)
 
 void ConEmpHis::readRow(const Recordset& rs, RowFill& fill)
 {
-    fill.model().setText(ColHora, hourText(rs.text(m_hora)));
-    if (!rs.isNull(m_documento)) {
-        const QString path = rs.text(m_documento);
-        if (path.contains(u'\\'))
-            fill.model().setText(ColAnexo, CleanPath(path));
+    // "HHMM" shown as "HH:MM", written from the engine's bytes without a text built.
+    const QUtf8StringView hour = rs.utf8(m_hora);
+    if (hour.size() >= 4) {
+        const char* h = hour.data();
+        const char shown[5] = {h[0], h[1], ':', h[2], h[3]};
+        fill.model().setTextUtf8(ColHora, QUtf8StringView(shown, 5));
     }
+    // A path with backslashes is shown cleaned (CleanPath); others stand as read.
+    const QUtf8StringView path = rs.utf8(m_documento);
+    if (!path.isEmpty() && std::memchr(path.data(), '\\', size_t(path.size())))
+        fill.model().setText(ColAnexo, CleanPath(rs.text(m_documento)));
 }
 
 // ---- the report -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "db/CompanyScope.h"
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
+#include "queries/ScreenDefinition.h"
 #include "platform/Grid.h"
 #include "services/ModFinanceiro.h"
 #include "services/ModFormata.h"
@@ -38,10 +39,11 @@ QString digitsOf(const QString& s)
     return d;
 }
 
+// The partner code as the screens fill it: digits with zeros to five.
 QString padCode5(const QString& code)
 {
-    const QString t = code.trimmed();
-    return !t.isEmpty() && digitsOf(t) == t && t.size() < 5 ? t.rightJustified(5, u'0') : t;
+    static const RangePair pair = ranges::partnerCode({});
+    return RangeCode(pair, code);
 }
 
 QString dayText(const QDateTime& dt)
@@ -58,7 +60,7 @@ QString partnerWhere(const QString& typeColumn, const QString& codeColumn, const
 
 // The statements of the last movements of one ledger: the latest registration
 // day, the value registered that day, the latest settlement day, the value
-// settled that day. `day` stands for the day the first (third) one found.
+// settled that day (made only for a valid day: the day the first, or the third, found).
 struct MovementSql {
     QString lastRegistration, registrationValue, lastSettlement, settlementValue;
 };
@@ -82,16 +84,18 @@ MovementSql movementSql(const PartnerSheetRequest& r, bool payable, const Dialec
     MovementSql s;
     s.lastRegistration = QStringLiteral("SELECT MAX(") + rules.doc(QStringLiteral("Emissao")) + QStringLiteral(") AS DATAREG FROM ")
         + doc + QStringLiteral(", PERMISSAO WHERE ") + partner + docScope;
-    s.registrationValue = QStringLiteral("SELECT ") + rules.doc(QStringLiteral("ValorTotal")) + QStringLiteral(" AS ValorTotal, ")
-        + rules.doc(QStringLiteral("Moeda")) + QStringLiteral(" AS Moeda FROM ") + doc + QStringLiteral(", PERMISSAO WHERE ")
-        + partner + QStringLiteral(" AND ") + within(rules.doc(QStringLiteral("Emissao")), regDay) + docScope
-        + QStringLiteral(" ORDER BY ") + rules.doc(QStringLiteral("Cadastro")) + QStringLiteral(" DESC");
+    if (regDay.isValid())
+        s.registrationValue = QStringLiteral("SELECT ") + rules.doc(QStringLiteral("ValorTotal")) + QStringLiteral(" AS ValorTotal, ")
+            + rules.doc(QStringLiteral("Moeda")) + QStringLiteral(" AS Moeda FROM ") + doc + QStringLiteral(", PERMISSAO WHERE ")
+            + partner + QStringLiteral(" AND ") + within(rules.doc(QStringLiteral("Emissao")), regDay) + docScope
+            + QStringLiteral(" ORDER BY ") + rules.doc(QStringLiteral("Cadastro")) + QStringLiteral(" DESC");
     s.lastSettlement = QStringLiteral("SELECT MAX(") + rules.inst(QStringLiteral("Recebimento")) + QStringLiteral(") AS DATAREG FROM ")
         + inst + u',' + u' ' + doc + QStringLiteral(", PERMISSAO WHERE ") + settledWhere + docScope;
-    s.settlementValue = QStringLiteral("SELECT ") + rules.net() + QStringLiteral(" AS VALORLIQ, ") + rules.doc(QStringLiteral("Moeda"))
-        + QStringLiteral(" AS Moeda FROM ") + inst + u',' + u' ' + doc + QStringLiteral(", PERMISSAO WHERE ") + settledWhere
-        + QStringLiteral(" AND ") + within(rules.inst(QStringLiteral("Recebimento")), setDay) + docScope
-        + QStringLiteral(" ORDER BY ") + rules.inst(QStringLiteral("Recebimento")) + QStringLiteral(" DESC");
+    if (setDay.isValid())
+        s.settlementValue = QStringLiteral("SELECT ") + rules.net() + QStringLiteral(" AS VALORLIQ, ") + rules.doc(QStringLiteral("Moeda"))
+            + QStringLiteral(" AS Moeda FROM ") + inst + u',' + u' ' + doc + QStringLiteral(", PERMISSAO WHERE ") + settledWhere
+            + QStringLiteral(" AND ") + within(rules.inst(QStringLiteral("Recebimento")), setDay) + docScope
+            + QStringLiteral(" ORDER BY ") + rules.inst(QStringLiteral("Recebimento")) + QStringLiteral(" DESC");
     return s;
 }
 

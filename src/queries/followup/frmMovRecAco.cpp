@@ -3,6 +3,7 @@
 #include "db/LedgerRules.h"
 #include "pickers/DialogConventions.h"
 #include "pickers/frmGridAnexos.h"
+#include "queries/ScreenDefinition.h"
 #include "platform/FileDialogs.h"
 #include "platform/Grid.h"
 #include "platform/MaskedEdit.h"
@@ -101,11 +102,8 @@ QString MovRecAco::hourDigits(const QString& typed)
 
 QString MovRecAco::paddedCode(const QString& typed)
 {
-    const QString t = typed.trimmed();
-    bool digits = !t.isEmpty();
-    for (QChar c : t)
-        digits = digits && c.isDigit();
-    return digits && t.size() < 5 ? t.rightJustified(5, u'0') : t;
+    static const RangePair code = ranges::partnerCode({});
+    return RangeCode(code, typed);
 }
 
 // ---- checks ---------------------------------------------------------------------
@@ -633,8 +631,7 @@ frmMovRecAco::frmMovRecAco(const QVariantMap& arguments, QWidget* parent)
         it.key()->setProperty("finHint", it.value());
         it.key()->installEventFilter(this);
     }
-    m_attachment->installEventFilter(this);
-    m_grid->viewport()->installEventFilter(this);
+    m_type->lineEdit()->installEventFilter(this);
 
     // F3 on the code: the partner's open receivable documents of the company.
     setSecondLookup(m_code, SecondLookup::run([this](const LookupRequest&) {
@@ -642,7 +639,9 @@ frmMovRecAco::frmMovRecAco(const QVariantMap& arguments, QWidget* parent)
         if (m_logic->checkPartner().failed())
             return false;
         return DrillDown(this, QStringLiteral("frmConsTitulos"), QStringLiteral("Consulte os Documentos"),
-                         m_logic->openDocumentsSql(session().dialect()));
+                         m_logic->openDocumentsSql(session().dialect()),
+                         QStringLiteral("<Emp|<Unidade|<Tipo|<Empresa|<Nome|<Documento|<Série|<Número|<|^Emissão|>|<Moeda|"
+                                        ">Valor|>Abatimentos|>Acréscimos|<Docto. Ref|<Número Ref|<|<|<|<Histórico"));
     }));
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         m_logic->choose(index.row());
@@ -726,28 +725,25 @@ void frmMovRecAco::afterCheck()
         w->setFocus();
 }
 
+void frmMovRecAco::afterWrite(bool written)
+{
+    if (written)
+        return writeFields();
+    refresh();
+    if (!m_logic->failedField().isEmpty())
+        afterCheck();
+}
+
 void frmMovRecAco::includeEntry()
 {
     readFields();
-    if (!m_logic->include()) {
-        refresh();
-        if (!m_logic->failedField().isEmpty())
-            afterCheck();
-        return;
-    }
-    writeFields();
+    afterWrite(m_logic->include());
 }
 
 void frmMovRecAco::changeEntry()
 {
     readFields();
-    if (!m_logic->change()) {
-        refresh();
-        if (!m_logic->failedField().isEmpty())
-            afterCheck();
-        return;
-    }
-    writeFields();
+    afterWrite(m_logic->change());
 }
 
 void frmMovRecAco::removeEntry()
@@ -827,12 +823,14 @@ bool frmMovRecAco::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // The type list's own line edit stands for the list.
+        QWidget* field = watched == m_type->lineEdit() ? m_type : qobject_cast<QWidget*>(watched);
         if (key->key() == Qt::Key_F2) {
-            F2Lookup(this, qobject_cast<QWidget*>(watched));
+            F2Lookup(this, field);
             return true;
         }
         if (key->key() == Qt::Key_F3) {
-            F3Lookup(this, qobject_cast<QWidget*>(watched));
+            F3Lookup(this, field);
             return true;
         }
     }

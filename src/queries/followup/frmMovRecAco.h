@@ -159,6 +159,7 @@ protected:
 private:
     void refresh();
     void afterCheck();
+    void afterWrite(bool written);
     std::unique_ptr<MovRecAco> m_logic;
     QComboBox* m_type;
     QLineEdit* m_code;

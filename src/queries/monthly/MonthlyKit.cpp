@@ -80,6 +80,13 @@ QString titleLayout(const QString& dateTitle, const QString& nameTitle, const QS
         + (banksTitled ? QStringLiteral("<Bnc|<Agência|<Conta") : QStringLiteral("<|<|<")) + QStringLiteral("|<Histórico");
 }
 
+QString yearIsCurrent(const Dialect& d, const QString& column)
+{
+    if (d.isOracleFamily())
+        return QStringLiteral("TO_CHAR(SYSDATE,'YYYY') = TO_CHAR(") + column + QStringLiteral(",'YYYY')");
+    return QStringLiteral("YEAR(") + column + QStringLiteral(") = YEAR(") + d.currentDateTime() + u')';
+}
+
 QList<QDate> twelveMonthEnds(const QDate& base)
 {
     QList<QDate> ends;

@@ -36,6 +36,10 @@ QString allocationTitleSelect(const LedgerRules& rules, const QString& dateExpre
 QString titleLayout(const QString& dateTitle, const QString& nameTitle = {},
                     const QString& parcelTitle = QStringLiteral("<Parc."), bool banksTitled = true);
 
+// The date column in today's year: TO_CHAR(SYSDATE,'YYYY') = TO_CHAR(x,'YYYY') in
+// the Oracle family, YEAR(x) = YEAR(now) elsewhere.
+QString yearIsCurrent(const Dialect& dialect, const QString& column);
+
 // The twelve months that end with the base date's month, oldest first: each
 // month's last day.
 QList<QDate> twelveMonthEnds(const QDate& base);

@@ -173,12 +173,8 @@ GroupingParts partsOf(const LedgerRules& r, MonthlyGrouping g)
     }
     p.value = QStringLiteral("SUM(") + r.alloc(QStringLiteral("VALOR")) + u')';
     p.company = r.alloc(QStringLiteral("CODIGOEMP"));
-    const QString allocDoc = [&] {
-        QStringList key;
-        for (const QString& k : s.documentKey)
-            key << r.alloc(k) + QStringLiteral(" = ") + r.doc(k);
-        return key.join(QStringLiteral(" AND "));
-    }();
+    // The allocation line joined to its document on the document's key.
+    const QString allocDoc = LedgerRules(s, r.dialect(), s.allocationTable).documentJoin();
     if (g == MonthlyGrouping::Application) {
         p.name = r.alloc(QStringLiteral("CodigoAplicacao"));
         p.tables = s.allocationTable + QStringLiteral(", ") + s.documentTable + QStringLiteral(", PERMISSAO");
@@ -208,11 +204,9 @@ QString statusCondition(const LedgerRules& r, MonthlyGrouping g, Settlement whic
     if (g == MonthlyGrouping::Partner)
         return r.settlement(which);
     const QString received = r.alloc(QStringLiteral("Recebimento"));
-    QStringList key;
-    for (const QString& k : r.side().instalmentKey)
-        key << QStringLiteral("PC.") + k + QStringLiteral(" = ") + r.alloc(k);
+    const QString key = LedgerRules(r.side(), r.dialect(), QStringLiteral("PC"), {}, r.side().allocationTable).allocationJoin();
     const QString notCancelled = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + r.side().instalmentTable
-        + QStringLiteral(" PC WHERE ") + key.join(QStringLiteral(" AND ")) + QStringLiteral(" AND PC.DoctoRecebimento = ")
+        + QStringLiteral(" PC WHERE ") + key + QStringLiteral(" AND PC.DoctoRecebimento = ")
         + r.dialect().sqlText(r.side().cancelledInstalmentCode) + u')';
     switch (which) {
     case Settlement::Open: return received + QStringLiteral(" IS NULL");
@@ -294,6 +288,14 @@ bool plainIdentifier(const QString& text)
 // ---- the screen -------------------------------------------------------------------------------
 
 MonthlyScreen::MonthlyScreen(const MonthlySide& side) : QueryScreen(makeDefinition(side)), m_side(side) {}
+
+MonthlyScreen::~MonthlyScreen()
+{
+    try {
+        closeRun();
+    } catch (...) {
+    }
+}
 
 QString MonthlyScreen::checkParams(const ScreenParams& p) const
 {
@@ -592,10 +594,7 @@ QString MonthlyScreen::drillStatement(const QString& name, int column) const
                                   + r.doc(QStringLiteral("CodigoUnidade")) + QStringLiteral(", ") + lineKey
                                   + QStringLiteral(", ") + r.alloc(QStringLiteral("CodigoAplicacao"));
         company = r.alloc(QStringLiteral("CodigoEmp"));
-        QStringList k;
-        for (const QString& f : s.documentKey)
-            k << r.alloc(f) + QStringLiteral(" = ") + r.doc(f);
-        joins << k.join(QStringLiteral(" AND "));
+        joins << LedgerRules(s, d, s.allocationTable).documentJoin();
     }
     QStringList where{rowFilter, key, joins.join(QStringLiteral(" AND ")), r.partnerJoin(), r.documentValid()};
     if (scopeOf(p) == ScopeMode::Company)
@@ -679,8 +678,8 @@ QStringList MonthlyScreen::parameterLines(const ScreenParams& p) const
 }
 
 namespace {
-constexpr int kNameWidth = 20;
-constexpr int kValueWidth = 11;
+constexpr int kNameWidth = 16;
+constexpr int kValueWidth = 10;
 
 QString printedRow(const QString& name, const QList<double>& values)
 {

@@ -56,6 +56,8 @@ bool plainIdentifier(const QString& text);
 class MonthlyScreen : public QueryScreen {
 public:
     explicit MonthlyScreen(const MonthlySide& side);
+    // The view goes while the screen's own members still live.
+    ~MonthlyScreen() override;
 
     const MonthlySide& side() const { return m_side; }
     // The name of the run's live view; empty while there is none.

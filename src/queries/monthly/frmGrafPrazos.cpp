@@ -25,11 +25,9 @@ QString part(const LedgerSide& side, const Dialect& d, const CompanyScope& scope
           << CompanyScope(d, session().UserId, session().CompanyCode, ScopeMode::Group)
                  .condition(r.inst(QStringLiteral("CODIGOEMP")));
     if (side.isReceivable()) {
-        QStringList key;
-        for (const QString& k : side.instalmentKey)
-            key << QStringLiteral("PARCCARTDESC.") + k + QStringLiteral(" = ") + r.inst(k);
-        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM PARCCARTDESC WHERE ") + key.join(QStringLiteral(" AND "))
-                     + u')';
+        // Not in a discount portfolio: no PARCCARTDESC row on the instalment's key.
+        const QString key = LedgerRules(side, d, {}, {}, QStringLiteral("PARCCARTDESC")).allocationJoin();
+        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM PARCCARTDESC WHERE ") + key + u')';
     }
     return QStringLiteral("SELECT ") + days + QStringLiteral(" AS Prazo, ") + r.doc(QStringLiteral("MOEDA"))
         + QStringLiteral(" AS Moeda, ") + value + QStringLiteral(" AS Valor, '")

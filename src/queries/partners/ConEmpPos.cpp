@@ -159,10 +159,7 @@ QString ConEmpPosScreen::observationSql(int row) const
     const InstalmentKey key{Padded(session().CompanyCode, 2), m.hiddenValue(row, HiddenUnit).toString(),
                             m.cellText(row, ColTipo), m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento),
                             m.cellText(row, ColSerie), m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
-    const QString O = side.observationTable;
-    return QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O + QStringLiteral(" WHERE ")
-        + InstalmentKeyCondition(side, O, session().dialect(), key, KeyScope::Instalment, {O})
-        + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Linha");
+    return ObservationSql(side, key, session().dialect());
 }
 
 bool ConEmpPosScreen::drillDown(int row)

@@ -65,4 +65,29 @@ QString Padded(const QString& code, int width)
     return code.leftJustified(width, u' ', true);
 }
 
+RangePair GroupCompanies(const QString& message)
+{
+    RangePair company = ranges::groupCompany(message);
+    company.lowerDefault = QStringLiteral("00");
+    company.upperDefault = QStringLiteral("99");
+    company.zeroFill = true;
+    company.lowerHint = QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta Empresas");
+    company.upperHint = QStringLiteral("Informe o código da empresa Final. F2 - Consulta Empresas");
+    return company;
+}
+
+QDate DayOf(const Recordset& rs, int field, const QDate& otherwise)
+{
+    const std::optional<double> serial = rs.daySerial(field);
+    return serial ? QDate(1899, 12, 30).addDays(qint64(*serial)) : otherwise;
+}
+
+QString ObservationSql(const LedgerSide& side, const InstalmentKey& key, const Dialect& dialect)
+{
+    const QString O = side.observationTable;
+    return QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O + QStringLiteral(" WHERE ")
+        + InstalmentKeyCondition(side, O, dialect, key, KeyScope::Instalment, {O}) + QStringLiteral(" ORDER BY ") + O
+        + QStringLiteral(".Linha");
+}
+
 } // namespace fin::partners

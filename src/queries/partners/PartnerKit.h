@@ -3,7 +3,9 @@
 // partner key range, the "Docto. de Previsão" box, the printed title
 // suffixes of the open / settled choice, and the column widths of codes
 // compared as literals.
+#include "db/Database.h"
 #include "db/Dialect.h"
+#include "db/InstalmentKey.h"
 #include "db/LedgerRules.h"
 #include "queries/ScreenDefinition.h"
 
@@ -39,5 +41,14 @@ QString PartnerRangeText(const ScreenDefinition& definition, const ScreenParams&
 
 // A code blank-padded to the width of its column, as stored.
 QString Padded(const QString& code, int width);
+
+// The companies of the group, txtEmpresaInicial / txtEmpresaFinal, "00" to "99".
+RangePair GroupCompanies(const QString& message);
+
+// The day of a date field; `otherwise` when it is NULL.
+QDate DayOf(const Recordset& rs, int field, const QDate& otherwise);
+
+// The observations of one instalment of a side, in their line order.
+QString ObservationSql(const LedgerSide& side, const InstalmentKey& key, const Dialect& dialect);
 
 } // namespace fin::partners

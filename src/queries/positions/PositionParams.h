@@ -14,6 +14,9 @@ inline const QString kBankData = QStringLiteral("OptTipoConta");
 inline const QString kAuthorisation = QStringLiteral("chkTipoMatricula");
 inline const QString kObservations = QStringLiteral("chkImpObservacao");
 inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
+inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
+inline const QString kStatus = QStringLiteral("chkStatus");
+inline const QString kCnpj = QStringLiteral("txtCGC");
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
@@ -24,6 +27,31 @@ int basisIndex(const ScreenParams& p);
 int bankOption(const PositionSide& side, const ScreenParams& p);
 // The bank, agency and account columns of a bank data option.
 QStringList bankColumns(const LedgerSide& ledger, int option);
+// The chosen "Documento de" option: 0 issue, 1 settling, 2 reference document.
+int documentOption(const ScreenParams& p);
+// The document and number columns the option filters, and their widths.
+struct DocumentColumns {
+    QString document, number;
+    int documentWidth = 0, numberWidth = 0;
+};
+DocumentColumns documentColumns(const LedgerSide& ledger, int option);
+// The "Documento de" range pairs: the document code, 10 characters (20 for the
+// reference document), and the number, 8.
+RangePair documentRange(const QString& settlingOption, const QString& message);
+RangePair numberRange(const QString& message);
+// The state condition of the status lists: cancelled receivables (and, with
+// "Parcelas Canceladas", instalments cancelled alone); payables whose status
+// is among the ticked boxes, "Sem Status definido" taking the blank, NULL and
+// unknown codes, "Parcelas Canceladas" the instalments cancelled alone. Empty
+// when no payable box is ticked (the check refuses that run).
+QString statusCondition(const LedgerRules& rules, const ScreenParams& p);
+// The partners of a CNPJ's base (its first eight digits) as a condition on
+// SUPAEMPR; a partner without a CNPJ ("000000000000000") never matches.
+QString cnpjGroupCondition(const Dialect& dialect, const QString& cnpj);
+// "CNPJ inválido, verifique" unless 14 digits; then the count of partners of the
+// base with receivable documents of the current company, and "Não existem
+// registro no Contas a Receber para o CNPJ informado, verifique" when none.
+QString checkCnpjGroup(const ScreenParams& p);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

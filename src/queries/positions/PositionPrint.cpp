@@ -40,12 +40,25 @@ QString padded(const QString& line, int width = kLineWidth)
 
 QString PositionScreen::printTitle(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusTitle(p);
     QString title = m_side.reportTitle;
+    if (m_side.byDocument) {
+        const Settlement which = settlement(p);
+        const QStringList words{QStringLiteral("EMISSÃO"), m_side.settlingOption.toUpper(), QStringLiteral("REFERÊNCIA")};
+        return title + u' ' + words.at(documentOption(p))
+            + m_side.stateSuffixes.at(which == Settlement::Open ? 0 : which == Settlement::Settled ? 1 : 2);
+    }
     if (m_side.currencyInTitle)
         title += p.code(QStringLiteral("txtMoeda"));
     const Settlement which = settlement(p);
     title += m_side.stateSuffixes.at(which == Settlement::Open ? 0 : which == Settlement::Settled ? 1 : 2);
     title += m_side.bankSuffixes.at(bankOption(m_side, p));
+    if (m_side.cnpjGroup) {
+        static const QStringList documents{QStringLiteral(" - DOCTO. DE EMISSÃO"), QStringLiteral(" - DOCTO. DE RECEBIMENTO"),
+                                           QStringLiteral(" - DOCTO. DE REFERÊNCIA")};
+        title += documents.at(documentOption(p));
+    }
     if (m_side.authorisation && p.checked(kAuthorisation, 0) != p.checked(kAuthorisation, 1))
         title += p.checked(kAuthorisation, 0) ? QStringLiteral(" - A AUTORIZAR") : QStringLiteral(" - AUTORIZADOS");
     return title;
@@ -53,9 +66,20 @@ QString PositionScreen::printTitle(const ScreenParams& p) const
 
 QStringList PositionScreen::parameterLines(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusParameterLines(p);
     const ScreenDefinition& def = definition();
     const DateBasis& basis = def.period->bases.at(basisIndex(p));
     QStringList lines;
+    if (m_side.cnpjGroup) {
+        lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
+              << RangePrintLine(def, p, QStringLiteral("Unidade")) << m_side.printLabels[1] + p.code(kCnpj)
+              << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
+        for (const QString& stem : {QStringLiteral("Documento"), QStringLiteral("Número"), QStringLiteral("Banco"),
+                                    QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem})
+            lines << RangePrintLine(def, p, stem);
+        return lines;
+    }
     lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
           << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
@@ -64,8 +88,12 @@ QStringList PositionScreen::parameterLines(const ScreenParams& p) const
                  + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
     if (!m_side.currencyInTitle)
         lines << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
-    for (const QString& stem : {QStringLiteral("Aplicação"), QStringLiteral("Categoria"), QStringLiteral("Banco"),
-                                QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem})
+    const QStringList stems = m_side.byDocument
+        ? QStringList{QStringLiteral("Aplicação"), QStringLiteral("Categoria"), m_side.portfolioStem,
+                      QStringLiteral("Documento"), QStringLiteral("Número")}
+        : QStringList{QStringLiteral("Aplicação"), QStringLiteral("Categoria"), QStringLiteral("Banco"),
+                      QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem};
+    for (const QString& stem : stems)
         lines << RangePrintLine(def, p, stem);
     return lines;
 }
@@ -86,6 +114,8 @@ struct PrintColumns {
 
 QStringList PositionScreen::columnHeadings(const ScreenParams& p) const
 {
+    if (m_side.byStatus)
+        return statusHeadings(p);
     const bool detail = detailMode(p);
     const int basis = basisIndex(p);
     const QString dates = m_side.dateHeadings.at(basis == Planned ? 1 : basis == Arrival ? 2 : 0);
@@ -111,6 +141,8 @@ bool PositionScreen::printBody(PrintContext& context)
 
 void PositionScreen::printTotals(PrintContext& context)
 {
+    if (m_side.byStatus)
+        return statusPrintTotals(context);
     const PrintColumns at = PrintColumns::of(detailMode(context.params()));
     const QString mask = QStringLiteral("###,###,##0.00");
     PrintLine line(framemsg::GrandTotal);
@@ -123,6 +155,8 @@ void PositionScreen::printTotals(PrintContext& context)
 
 void PositionScreen::printRow(int row, PrintContext& context)
 {
+    if (m_side.byStatus)
+        return statusPrintRow(row, context);
     const GridModel& m = model();
     const ScreenParams& p = context.params();
     const bool detail = detailMode(p);

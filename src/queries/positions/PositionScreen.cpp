@@ -89,6 +89,8 @@ QString PositionScreen::statement(const QueryContext& c) const
 
     auto code = [&](const QString& stem, const QString& column) {
         const RangePair* r = def.range(stem);
+        if (!r)   // a pair the screen does not have selects nothing
+            return QString();
         return RangeCondition::code(column, RangeLower(def, p, stem), RangeUpper(def, p, stem), r->width).sql(d);
     };
     const QString allocation = andJoin({code(QStringLiteral("Aplicação"), A + QStringLiteral(".CodigoAplicacao")),
@@ -99,20 +101,16 @@ QString PositionScreen::statement(const QueryContext& c) const
         where << rules.allocationJoin();
     where << D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2))
           << code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"))
-          << RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                     RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                     RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                     RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                 .sql(d)
-          << rules.inPosition(which)
+          << (m_side.cnpjGroup ? cnpjGroupCondition(d, p.code(kCnpj))
+                               : RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
+                                                         RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
+                                                         RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
+                                                         RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
+                                     .sql(d))
+          << (m_side.byStatus ? statusCondition(rules, p) : rules.inPosition(which))
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)
-          << RangeCondition::bank(bank[0], bank[1], bank[2],
-                                  {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
-                                   RangeLower(def, p, QStringLiteral("Conta"))},
-                                  {RangeUpper(def, p, QStringLiteral("Banco")), RangeUpper(def, p, QStringLiteral("Agência")),
-                                   RangeUpper(def, p, QStringLiteral("Conta"))})
-                 .sql(d)
+          << selectionConditions(c)
           << code(m_side.portfolioStem, I + QStringLiteral(".CodigoCarteira"));
     if (detail)
         where << allocation;
@@ -144,6 +142,43 @@ QString PositionScreen::statement(const QueryContext& c) const
         sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
     }
     return sql + QStringLiteral(" ORDER BY  ") + def.period->bases.at(basis).ordering;
+}
+
+// What selects the rows beside the common ranges: the bank data range, or the
+// document and number bounds of the "Documento de" option padded to the chosen
+// columns' widths.
+QString PositionScreen::selectionConditions(const QueryContext& c) const
+{
+    const LedgerSide& L = m_side.ledger();
+    const Dialect& d = c.dialect;
+    const ScreenParams& p = c.params;
+    const ScreenDefinition& def = definition();
+    if (m_side.byDocument || m_side.cnpjGroup) {
+        const DocumentColumns dc = documentColumns(L, documentOption(p));
+        return andJoin({RangeCondition::code(dc.document, RangeLower(def, p, QStringLiteral("Documento")),
+                                             RangeUpper(def, p, QStringLiteral("Documento")), dc.documentWidth)
+                            .sql(d),
+                        RangeCondition::code(dc.number, RangeLower(def, p, QStringLiteral("Número")),
+                                             RangeUpper(def, p, QStringLiteral("Número")), dc.numberWidth)
+                            .sql(d),
+                        m_side.cnpjGroup ? bankRange(c) : QString()});
+    }
+    return bankRange(c);
+}
+
+QString PositionScreen::bankRange(const QueryContext& c) const
+{
+    const LedgerSide& L = m_side.ledger();
+    const Dialect& d = c.dialect;
+    const ScreenParams& p = c.params;
+    const ScreenDefinition& def = definition();
+    const QStringList bank = bankColumns(L, bankOption(m_side, p));
+    return RangeCondition::bank(bank[0], bank[1], bank[2],
+                                {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
+                                 RangeLower(def, p, QStringLiteral("Conta"))},
+                                {RangeUpper(def, p, QStringLiteral("Banco")), RangeUpper(def, p, QStringLiteral("Agência")),
+                                 RangeUpper(def, p, QStringLiteral("Conta"))})
+        .sql(d);
 }
 
 // The position's columns in the order of its SELECT list (the ordering counts
@@ -189,7 +224,12 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
     shown(ColVencimento, C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), dates + QStringLiteral(".Vencimento"))
                              .colored(OpenByDue(QStringLiteral("Recebimento"))));
     shown(ColRecebimento, C::date(QStringLiteral("Recebimento"), m_side.settlementTitle, dates + QStringLiteral(".Recebimento")));
-    shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
+    if (!m_side.byStatus)
+        shown(ColDias, C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), days));
+    else if (m_side.isPayable())   // the status text in place of the days (readRow)
+        shown(ColDias, C::text(QStringLiteral("Status"), QStringLiteral("Status"), D + QStringLiteral(".Status")));
+    else                           // who made the last settlement, here the cancellation
+        shown(ColDias, C::text(QStringLiteral("MatrEfe"), QStringLiteral("Matricula"), D + QStringLiteral(".MatrEfe")));
     t.add(C::hiddenText(QStringLiteral("Moeda"), HiddenCurrency, D + QStringLiteral(".MOEDA")));
     shown(ColBruto, C::amount(QStringLiteral("RESULTADO"), QStringLiteral("Valor Bruto"), 0,
                               detail ? QStringLiteral("SUM(") + A + QStringLiteral(".Valor)") : u'(' + rules.gross() + u')'));
@@ -209,6 +249,18 @@ ColumnTable PositionScreen::columnTable(const QueryContext& c) const
     t.add(C::hiddenAmount(QStringLiteral("RESULTADOL"), HiddenNet));
     Q_ASSERT(t.gridColumns().size() == ColumnCount);
     return t;
+}
+
+void PositionScreen::prepareRows(const Recordset& rs, const QueryContext&)
+{
+    m_statusField = m_side.byStatus && m_side.isPayable() ? RowFill::field(rs, QStringLiteral("Status")) : -1;
+}
+
+// Payables by status show the status's text, "Status Desconhecido" for a code outside the known ones.
+void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
+{
+    if (m_statusField >= 0)
+        fill.model().setText(ColDias, payableStatusText(rs.text(m_statusField)));
 }
 
 // ---- drill-down --------------------------------------------------------------------------------

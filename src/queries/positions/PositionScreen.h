@@ -63,6 +63,8 @@ public:
 protected:
     ColumnTable columnTable(const QueryContext& context) const override;
     QString statement(const QueryContext& context) const override;
+    void prepareRows(const Recordset& rs, const QueryContext& context) override;
+    void readRow(const Recordset& rs, RowFill& fill) override;
     void printRow(int row, PrintContext& context) override;
     bool printBody(PrintContext& context) override;
 
@@ -78,8 +80,17 @@ private:
         int basis = 0;
     };
     RunShape shape(const QueryContext& context) const;
+    QString selectionConditions(const QueryContext& context) const;
+    QString bankRange(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
     void printObservations(int row, PrintContext& context);
+    // The status lists' print layout (StatusPrint.cpp).
+    QString statusTitle(const ScreenParams& params) const;
+    QStringList statusParameterLines(const ScreenParams& params) const;
+    QStringList statusHeadings(const ScreenParams& params) const;
+    void statusPrintRow(int row, PrintContext& context);
+    void statusPrintTotals(PrintContext& context);
+    int m_statusField = -1;               // payables by status: the status code read per row
     void printFollowUp(int row, PrintContext& context);
 
     const PositionSide& m_side;

@@ -4,6 +4,10 @@
 #include "queries/LedgerKit.h"
 #include "queries/positions/PositionParams.h"
 #include "services/SessionParams.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <QRegularExpression>
 
 namespace fin {
 
@@ -30,6 +34,91 @@ QStringList bankColumns(const LedgerSide& ledger, int option)
             t + QStringLiteral("ContaRecebimento")};
 }
 
+int documentOption(const ScreenParams& p)
+{
+    const int i = p.option(kDocumentOption);
+    return i >= 0 && i <= 2 ? i : 0;
+}
+
+DocumentColumns documentColumns(const LedgerSide& ledger, int option)
+{
+    const QString I = ledger.instalmentTable + u'.', D = ledger.documentTable + u'.';
+    if (option == 1)
+        return {I + QStringLiteral("DoctoRecebimento"), I + QStringLiteral("NumeroRecebimento"), 10, 10};
+    if (option == 2)
+        return {D + QStringLiteral("DocRef"), D + QStringLiteral("NumRef"), 20, 8};
+    return {I + QStringLiteral("CodigoDocumento"), I + QStringLiteral("Numero"), 10, 8};
+}
+
+RangePair documentRange(const QString& settlingOption, const QString& message)
+{
+    RangePair r = ranges::documentType(message);
+    r.caption = QStringLiteral("Doc.Emissão");
+    r.followsOption = kDocumentOption;
+    r.variants = {{QStringLiteral("Doc.Emissão"), r.lowerHint, r.upperHint},
+                  {QStringLiteral("Doc.") + settlingOption, r.lowerHint, r.upperHint},
+                  {QStringLiteral("Doc.Referência"), r.lowerHint, r.upperHint}};
+    // The reference document has 20 characters (DocRef).
+    r.variantWidths = {10, 10, 20};
+    r.variantUpperDefaults = {OpenRangeDefaults(10), OpenRangeDefaults(10), OpenRangeDefaults(20)};
+    return r;
+}
+
+RangePair numberRange(const QString& message)
+{
+    return ranges::documentNumber(message);
+}
+
+QString statusCondition(const LedgerRules& rules, const ScreenParams& p)
+{
+    const LedgerSide& L = rules.side();
+    const Dialect& d = rules.dialect();
+    if (L.isReceivable())
+        return rules.cancelled(p.checked(kStatus));
+    const QList<PayableStatus>& statuses = payableStatuses();
+    QStringList ticked, all;
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        all << d.sqlText(statuses[i].code);
+        if (i < statuses.size() - 1 && p.checked(kStatus, int(i)))
+            ticked << d.sqlText(statuses[i].code);
+    }
+    const QString status = rules.doc(QStringLiteral("Status"));
+    QStringList any;
+    if (!ticked.isEmpty())
+        any << status + QStringLiteral(" IN (") + ticked.join(u',') + u')';
+    if (p.checked(kStatus, int(statuses.size()) - 1))
+        any << u'(' + status + QStringLiteral(" = ") + d.sqlText(QStringLiteral("  ")) + QStringLiteral(" OR ") + status
+                   + QStringLiteral(" IS NULL OR ") + status + QStringLiteral(" NOT IN (") + all.join(u',') + QStringLiteral("))");
+    if (p.checked(kStatus, int(statuses.size())))
+        any << rules.inst(QStringLiteral("DoctoRecebimento")) + QStringLiteral(" = ") + d.sqlText(L.cancelledInstalmentCode);
+    if (any.isEmpty())
+        return {};
+    return any.size() == 1 ? any.front() : u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString cnpjGroupCondition(const Dialect& d, const QString& cnpj)
+{
+    return QStringLiteral("SUPAEMPR.AEMPR_CGC LIKE ") + d.sqlText(u'0' + cnpj.left(8) + u'%')
+        + QStringLiteral(" AND SUPAEMPR.AEMPR_CGC <> ") + d.sqlText(QStringLiteral("000000000000000"));
+}
+
+QString checkCnpjGroup(const ScreenParams& p)
+{
+    const QString cnpj = p.code(kCnpj);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{14}$"));
+    if (!digits.match(cnpj).hasMatch())
+        return QStringLiteral("CNPJ inválido, verifique");
+    const Dialect d = session().dialect();
+    Recordset rs = session().db().query(
+        QStringLiteral("SELECT COUNT(*) AS NUM FROM SUPAEMPR WHERE ") + cnpjGroupCondition(d, cnpj)
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM DOCUMENTOR WHERE DOCUMENTOR.TIPOEMPRESA = SUPAEMPR.AEMPR_TIPO AND "
+                         "DOCUMENTOR.CODIGOEMPRESA = SUPAEMPR.AEMPR_CODIGO AND DOCUMENTOR.CodigoEmp = ")
+        + d.sqlText(padCode(session().CompanyCode, 2)) + u')');
+    if (!rs.next() || rs.number(QStringLiteral("NUM")) <= 0)
+        return QStringLiteral("Não existem registro no Contas a Receber para o CNPJ informado, verifique");
+    return {};
+}
+
 QString chopped(QString text)
 {
     qsizetype n = text.size();
@@ -42,6 +131,81 @@ QString chopped(QString text)
 } // namespace position
 
 using namespace position;
+
+namespace {
+PositionSide makeReceivable();
+PositionSide makePayable();
+
+PositionSide makeByStatus(bool payable)
+{
+    PositionSide s = payable ? makePayable() : makeReceivable();
+    s.byStatus = true;
+    s.formName = payable ? QStringLiteral("frmConPagSts") : QStringLiteral("frmConRecCan");
+    s.menuId = payable ? QStringLiteral("8.1.2.20") : QStringLiteral("8.1.3.14");
+    s.title = payable ? QStringLiteral("Consulta Documentos pelo Status") : QStringLiteral("Contas a Receber, Documentos Cancelados");
+    s.reportTitle = payable ? QStringLiteral("CONSULTA TÍTULOS POR STATUS EM ")
+                            : QStringLiteral("RELAÇÃO DE TÍTULOS CANCELADOS DO CONTAS A RECEBER ");
+    s.portfolioStem = QStringLiteral("Carteira");
+    s.portfolioTitle = payable ? QStringLiteral("F. Pag") : QStringLiteral("Carteira");
+    s.settlingTitle = payable ? QStringLiteral("Doc. Pag.") : QStringLiteral("Doc. Cancelamento");
+    s.settlementTitle = payable ? QStringLiteral("Pagamento") : QStringLiteral("Cancelado");
+    s.bankDefault = payable ? 1 : 0;   // payables list the paying bank data, with no option
+    s.authorisation = false;
+    s.followUp = false;
+    s.printLabels = payable
+        ? QStringList{QStringLiteral("UNIDADE DE: "), QStringLiteral("EMPRESA DE: "), QStringLiteral("APLICAÇÃO DE: "),
+                      QStringLiteral("CATEGORIA DE: "), QStringLiteral("BANCO DE: "), QStringLiteral("AGÊNCIA DE: "),
+                      QStringLiteral("CONTA DE: "), QStringLiteral("F.PAGAMENTO DE: ")}
+        : QStringList{QStringLiteral("UNIDADE   DE:"), QStringLiteral("EMPRESA DE:"), QStringLiteral("APLICAÇÃO  DE:"),
+                      QStringLiteral("CATEGORIA DE:"), QStringLiteral("BANCO      DE:"), QStringLiteral("AGÊNCIA   DE:"),
+                      QStringLiteral("CONTA   DE:"), QStringLiteral("CARTEIRA   DE:")};
+    return s;
+}
+
+PositionSide makeCnpjGroup()
+{
+    PositionSide s = makeReceivable();
+    s.cnpjGroup = true;
+    s.settlingOption = QStringLiteral("Recebimento");
+    s.formName = QStringLiteral("frmConRecPosG");
+    s.menuId = QStringLiteral("8.1.3.28");
+    s.title = QStringLiteral("Contas a Receber, Posição Geral no Grupo de CNPJ");
+    s.reportTitle = QStringLiteral("POSIÇÃO GERAL DO CONTAS A RECEBER NO GRUPO DE CNPJ");
+    s.stateSuffixes = {QStringLiteral(" - EM ABERTO"), QStringLiteral(" - QUITADO"), QStringLiteral(" - EM ABERTO E QUITADO")};
+    s.bankSuffixes = {QStringLiteral(" - DADOS BANCÁRIOS DE COBRANÇA"), QStringLiteral(" - DADOS BANCÁRIOS DE RECEBIMENTO")};
+    s.portfolioPicker = QStringLiteral("Selecione uma Carteira de Cobrança de Cobrança");
+    s.printLabels = {QStringLiteral("UNIDADE  DE: "), QStringLiteral("GRUPO CNPJ: "), {}, {},
+                     QStringLiteral("BANCO    DE: "), QStringLiteral("AGÊNCIA   DE: "), QStringLiteral("CONTA    DE: "),
+                     QStringLiteral("CARTEIRA DE: ")};
+    return s;
+}
+
+PositionSide makeByDocument(bool payable)
+{
+    PositionSide s = payable ? makePayable() : makeReceivable();
+    s.byDocument = true;
+    s.formName = payable ? QStringLiteral("frmConPagPosII") : QStringLiteral("frmConRecPosII");
+    s.menuId = payable ? QStringLiteral("8.1.2.3") : QStringLiteral("8.1.3.3");
+    s.title = payable ? QStringLiteral("Contas a Pagar, Posição Geral por Documento")
+                      : QStringLiteral("Contas a Receber, Posição Geral por Documento");
+    s.reportTitle = payable ? QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A PAGAR POR DOCUMENTO DE")
+                            : QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A RECEBER POR DOCUMENTO DE");
+    s.stateSuffixes = {QStringLiteral(" - EM ABERTO"), QStringLiteral(" - QUITADO"), QStringLiteral(" - EM ABERTO E QUITADO")};
+    s.settlingOption = payable ? QStringLiteral("Pagamento") : QStringLiteral("Recebimento");
+    s.documentMessage = payable ? QStringLiteral("Tipo de Documento inicial deve ser menor ou igual ao final.")
+                                : QStringLiteral("Tipo de documento inicial deve ser menor ou igual ao final.");
+    s.bankDefault = 1;          // the bank columns are the settlement's
+    s.currencyInTitle = false;
+    s.authorisation = false;
+    s.followUp = false;
+    if (payable)
+        s.dateHeadings[2] = QStringLiteral("CHEGADA    VENCIMENTO PAGAMENTO");
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA  DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "),  {}, {}, {}, payable ? QStringLiteral("FORM.PAG DE: ")
+                                                                            : QStringLiteral("CARTEIRA DE: ")};
+    return s;
+}
+} // namespace
 
 namespace {
 
@@ -118,6 +282,8 @@ void setHints(RangePair& p, const QString& lower, const QString& upper)
     p.upperHint = upper;
 }
 
+} // namespace
+
 // The code pickers of the panel's own fields: the shared catalogue's
 // statements with this screen's captions.
 std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString& key, const ScreenParams& p)
@@ -149,8 +315,6 @@ std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString
     return std::nullopt;
 }
 
-} // namespace
-
 const PositionSide& PositionSide::receivable()
 {
     static const PositionSide side = makeReceivable();
@@ -160,6 +324,36 @@ const PositionSide& PositionSide::receivable()
 const PositionSide& PositionSide::payable()
 {
     static const PositionSide side = makePayable();
+    return side;
+}
+
+const PositionSide& PositionSide::cancelledReceivable()
+{
+    static const PositionSide side = makeByStatus(false);
+    return side;
+}
+
+const PositionSide& PositionSide::payableByStatus()
+{
+    static const PositionSide side = makeByStatus(true);
+    return side;
+}
+
+const PositionSide& PositionSide::cnpjGroupReceivable()
+{
+    static const PositionSide side = makeCnpjGroup();
+    return side;
+}
+
+const PositionSide& PositionSide::byDocumentReceivable()
+{
+    static const PositionSide side = makeByDocument(false);
+    return side;
+}
+
+const PositionSide& PositionSide::byDocumentPayable()
+{
+    static const PositionSide side = makeByDocument(true);
     return side;
 }
 
@@ -209,6 +403,12 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
         setHints(account, acc, acc);
     }
     d.ranges = {unit, type, code, application, category, bank, agency, account, portfolio};
+    RangePair document = documentRange(side.settlingOption, side.documentMessage);
+    RangePair number = numberRange(QStringLiteral("Número inicial deve ser menor ou igual ao final."));
+    document.printLabel = QStringLiteral("DOCUMENTO DE :");
+    number.printLabel = QStringLiteral("NÚMERO    DE:");
+    if (side.byDocument)
+        d.ranges = {unit, type, code, application, category, document, number, portfolio};
 
     CurrencyParam currency;
     if (side.currencyInTitle)
@@ -221,6 +421,11 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
 
     d.options = {OptionGroup{kBankData, QStringLiteral("Dados Bancários"), side.bankOptions, side.bankDefault,
                              hints::BankData, framemsg::NoAccountType}};
+    if (side.byDocument)
+        d.options = {OptionGroup{kDocumentOption, QStringLiteral("Documento de"),
+                                 {QStringLiteral("Emissão"), side.settlingOption, QStringLiteral("Referência")}, 0,
+                                 QStringLiteral("Escolha o tipo de documento a consultar."),
+                                 QStringLiteral("Um tipo de documento deverá ser escolhido")}};
 
     d.checks << CheckGroup{kState, QStringLiteral("Tipo de Documento"),
                            {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")}, {true, false},
@@ -248,12 +453,96 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                     CheckStep::options(kBankData)};
     if (side.authorisation)
         d.checkOrder << CheckStep::checks(kAuthorisation);
+    if (side.byStatus) {
+        if (pay) {
+            // The paying bank data, with no option; the status boxes.
+            d.options.clear();
+            portfolio = ranges::portfolio(QStringLiteral("Forma de pagamento inicial deve ser menor ou igual a final."));
+            portfolio.caption = QStringLiteral("F.Pag.");
+            portfolio.lowerHint = QStringLiteral("Informe a Forma de Pagamento Inicial, F2 - Consulta Formas de Pagamento");
+            portfolio.upperHint = QStringLiteral("Informe a Forma de Pagamento Final, F2 - Consulta Formas de Pagamento");
+            portfolio.printLabel = labels[7];
+            d.ranges.back() = portfolio;
+        } else {
+            d.options.front().frameCaption = QStringLiteral("Tipo de Conta");
+            d.period->bases[Settlement_].caption = QStringLiteral("Cancelado");
+            d.period->bases[Settlement_].hint = QStringLiteral("Informação será selecionada pela data de Cancelamento");
+            d.period->bases[Settlement_].printedName = QStringLiteral("CANCELADO");
+        }
+        if (pay) {
+            d.period->bases[Planned].hint = QStringLiteral("Informação será selecionada pela data Programada");
+            QStringList captions;
+            QList<bool> defaults;
+            for (const PayableStatus& st : payableStatuses()) {
+                captions << st.caption;
+                defaults << (st.code != QLatin1String("  "));
+            }
+            captions << QStringLiteral("Parcelas Canceladas");
+            defaults << false;
+            d.checks = {CheckGroup{kStatus, QStringLiteral("Status"), captions, defaults, {}, framemsg::NoType}};
+        } else {
+            d.checks = {CheckGroup{kStatus, {}, {QStringLiteral("Parcelas Canceladas")}, {false}, {}, {}}};
+        }
+        d.checks << CheckGroup{kDetail, {}, {QStringLiteral("Detalhamento por Aplicação/Categoria")}, {false}, {}, {}};
+        d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),
+                        CheckStep::range(code.stem),        CheckStep::range(application.stem),
+                        CheckStep::range(category.stem),
+                        CheckStep::composite({bank.stem, agency.stem, account.stem},
+                                             QStringLiteral("Banco/Agência/Conta inicial deve ser menor ou igual ao final.")),
+                        CheckStep::range(portfolio.stem),   CheckStep::period(),
+                        CheckStep::currency(),              pay ? CheckStep::checks(kStatus) : CheckStep::options(kBankData)};
+        d.legend = pay ? OverdueLegend() : QList<std::pair<QColor, QString>>{};
+        d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados. Selecione a coluna para ordenação. "
+                                    "Selecione o lançamento para consultar a observação. F2-Copia seleção");
+    }
+    if (side.cnpjGroup) {
+        document.message = QStringLiteral("Documento inicial deve ser menor ou igual a final.");
+        number.message = QStringLiteral("Número inicial deve ser menor ou igual a final.");
+        document.lowerHint = QStringLiteral("Informe o Código do Documento inicial. F2 - Consulta Documentos");
+        document.upperHint = QStringLiteral("Informe o Código do Documento final. F2 - Consulta Documentos");
+        for (RangePair::Variant& v : document.variants) {
+            v.lowerHint = document.lowerHint;
+            v.upperHint = document.upperHint;
+        }
+        number.lowerHint = QStringLiteral("Informe o Número inicial.");
+        number.upperHint = QStringLiteral("Informe o Número final.");
+        unit.printLabel = labels[0];
+        document.printLabel = QStringLiteral("DOCUMENTO DE: ");
+        number.printLabel = QStringLiteral("NÚMERO   DE: ");
+        d.ranges = {unit, document, number, bank, agency, account, portfolio};
+        d.texts = {TextParam{kCnpj, QStringLiteral("CNPJ"), 14, {},
+                             QStringLiteral("Informe o CNPJ da Empresa. F2 - Consulta Empresas. F3 - Consulta lista de CNPJ "
+                                            "para o tipo de Empresa informado."),
+                             true, true}};
+        d.options << OptionGroup{kDocumentOption, QStringLiteral("Documento de"),
+                                 {QStringLiteral("Emissão"), side.settlingOption, QStringLiteral("Referência")}, 0,
+                                 QStringLiteral("Escolha o tipo de documento a consultar."),
+                                 QStringLiteral("Um tipo de documento deverá ser escolhido")};
+        d.checks.removeIf([](const CheckGroup& g) { return g.name == kDetail; });
+        // The count of the group's partners runs after every other check.
+        d.checkOrder = {CheckStep::range(unit.stem),     CheckStep::range(document.stem),
+                        CheckStep::range(number.stem),
+                        CheckStep::composite({bank.stem, agency.stem, account.stem},
+                                             QStringLiteral("Banco/Agência/Conta inicial deve ser menor ou igual ao final.")),
+                        CheckStep::range(portfolio.stem), CheckStep::period(),
+                        CheckStep::currency(),           CheckStep::checks(kState),
+                        CheckStep::options(kBankData),   CheckStep::options(kDocumentOption),
+                        CheckStep::customCheck(checkCnpjGroup)};
+    }
+    if (side.byDocument)
+        d.checkOrder = {CheckStep::range(unit.stem),        CheckStep::range(type.stem),
+                        CheckStep::range(code.stem),        CheckStep::range(application.stem),
+                        CheckStep::range(category.stem),    CheckStep::range(document.stem),
+                        CheckStep::range(number.stem),      CheckStep::range(portfolio.stem),
+                        CheckStep::period(),                CheckStep::currency(),
+                        CheckStep::checks(kState),          CheckStep::options(kDocumentOption)};
 
     d.codeLookup = [&side](const QString& key, const ScreenParams& p) { return positionLookup(side, key, p); };
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},
                 TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Liquido"), 150}};
     d.orientation = PageOrientation::Landscape;
-    d.legend = OverdueLegend();
+    if (!side.byStatus)
+        d.legend = OverdueLegend();
     return d;
 }
 

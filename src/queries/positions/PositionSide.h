@@ -40,13 +40,34 @@ struct PositionSide {
     bool bankHeadingDetailShort = false; // receivables pad the detail bank line to 154
     QString pickerSuffix;           // trailing text of the bank, agency and account picker captions
     bool partnerTypeLookup = true;  // F2 on the partner type fields opens the partner picker
+    // Selected by a document (frmConRecPosII / frmConPagPosII) instead of the bank
+    // data: the "Documento de" option chooses the title's own, the settling or the
+    // reference document; the bank columns are the settlement's.
+    bool byDocument = false;
+    QString settlingOption;         // the option's second caption: "Recebimento" / "Pagamento"
+    QString documentMessage;        // the document range's check message
+    // Selected by the document's state (frmConRecCan / frmConPagSts) instead of
+    // open or settled: cancelled receivables, payables by their status boxes.
+    bool byStatus = false;
+    // The receivables of every partner of one CNPJ base (frmConRecPosG) in place
+    // of the partner range, selected by the document as well as the bank data.
+    bool cnpjGroup = false;
 
     const LedgerSide& ledger() const { return LedgerSide::of(kind); }
     bool isPayable() const { return kind == LedgerKind::Payable; }
 
     static const PositionSide& receivable();
     static const PositionSide& payable();
+    static const PositionSide& byDocumentReceivable();
+    static const PositionSide& byDocumentPayable();
+    static const PositionSide& cancelledReceivable();
+    static const PositionSide& payableByStatus();
+    static const PositionSide& cnpjGroupReceivable();
 };
+
+// F2 on the position panel's own fields (currency, unit, bank, agency,
+// account, portfolio or payment form): the catalogue's pickers with the side's captions.
+std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString& fieldKey, const ScreenParams& params);
 
 // The panel of a position screen: pairs, period, options, check boxes, checks in order.
 ScreenDefinition PositionDefinition(const PositionSide& side);
