@@ -54,6 +54,14 @@ std::optional<double> factorOf(const QString& from, const QString& to, double so
     return std::nullopt;
 }
 
+// A currency code as conversions read it: trimmed, and a blank one (a bank or
+// account registered without a currency) the company's default currency.
+QString currencyOrDefault(const QString& code)
+{
+    const QString c = code.trimmed();
+    return c.isEmpty() ? session().DefaultCurrency.trimmed() : c;
+}
+
 void reportFailedRead(const DbError& e, const QString& currency)
 {
     ShowError(e.info(), QStringLiteral("Erro na obtenção da cotação da moeda: ") + currency.trimmed());
@@ -110,7 +118,7 @@ double GetExchangeRate(const QString& currency, const QString& yyyymmdd)
 std::optional<double> ConvertCurrency(double amount, const QString& source, const QString& target,
                                       const QString& yyyymmdd)
 {
-    if (source.trimmed() == target.trimmed())
+    if (currencyOrDefault(source) == currencyOrDefault(target))
         return roundCents(amount);
     const std::optional<double> factor = ConversionFactor(source, target, yyyymmdd);
     if (!factor)
@@ -120,8 +128,8 @@ std::optional<double> ConvertCurrency(double amount, const QString& source, cons
 
 std::optional<double> ConversionFactor(const QString& source, const QString& target, const QString& yyyymmdd)
 {
-    const QString from = source.trimmed();
-    const QString to = target.trimmed();
+    const QString from = currencyOrDefault(source);
+    const QString to = currencyOrDefault(target);
     if (from == to)
         return 1.0;
     return factorOf(from, to, GetExchangeRate(from, yyyymmdd), GetExchangeRate(to, yyyymmdd), cache().reported);
@@ -186,8 +194,8 @@ double RateTable::rate(const QString& currency, const QString& yyyymmdd)
 
 std::optional<double> RateTable::factor(const QString& source, const QString& target, const QString& yyyymmdd)
 {
-    const QString from = source.trimmed();
-    const QString to = target.trimmed();
+    const QString from = currencyOrDefault(source);
+    const QString to = currencyOrDefault(target);
     if (from == to)
         return 1.0;
     return factorOf(from, to, rate(from, yyyymmdd), rate(to, yyyymmdd), m_reported);

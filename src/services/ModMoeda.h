@@ -27,7 +27,8 @@ bool CurrencyExists(const QString& code);
 double GetExchangeRate(const QString& currency, const QString& yyyymmdd = {});
 
 // The amount in the target currency at the date ("YYYYMMDD"): amount × rate of
-// the source ÷ rate of the target, rounded to its cents (roundCents). Equal
+// the source ÷ rate of the target, rounded to its cents (roundCents). A blank
+// code (a bank registered without a currency) is the company's default. Equal
 // codes (trimmed) give the amount itself (to its cents), without reading a rate. When a
 // rate is missing (0) the conversion shows "Erro na conversão de Moeda: " +
 // source + " para " + target once per run and pair of currencies, and gives no

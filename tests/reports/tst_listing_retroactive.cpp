@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "platform/PrintJob.h"
 #include "queries/FrameTestScreen.h"
+#include "queries/positions/ValuedPosition.h"
 #include "support/ExpectedFile.h"
 #include "support/MessageRecorder.h"
 
@@ -155,6 +156,36 @@ private slots:
             QVERIFY(lines.filter(absent).isEmpty());
         if (payable)
             QCOMPARE(lines.filter("VINC.").size(), 1);
+    }
+
+    // The printed report and the retroactive position screen give the same totals
+    // for the same fixture, X and ranges.
+    void sameTotalsAsTheScreen_data()
+    {
+        QTest::addColumn<bool>("payable");
+        QTest::newRow("receivable") << false;
+        QTest::newRow("payable") << true;
+    }
+
+    void sameTotalsAsTheScreen()
+    {
+        QFETCH(bool, payable);
+        RetroactiveReport* s = make(payable);
+        const QStringList lines = print(s);
+        const QStringList printed = lines.filter(payable ? "TOTAL A PAGAR" : "TOTAL A RECEBER").value(0).simplified().split(u' ');
+        ValuedPositionScreen screen(payable ? ValuedSide::retroactivePayable() : ValuedSide::retroactiveReceivable());
+        screen.load();
+        ScreenParams& p = screen.params();
+        p.setText(ValuedPositionScreen::PositionDate, "10/03/2024");
+        p.setText(ValuedPositionScreen::SelectionDate, "31/12/2024");
+        p.setText("txtTipoEmpresaFinal", "T");
+        MessageRecorder messages;
+        QVERIFY(screen.query());
+        QCOMPARE(messages.texts(), QStringList());
+        // Title, net and forecast values: the report's last three figures, the screen's first three totals.
+        QCOMPARE(screen.totalText(0), printed.value(printed.size() - 3));
+        QCOMPARE(screen.totalText(1), printed.value(printed.size() - 2));
+        QCOMPARE(screen.totalText(2), printed.value(printed.size() - 1));
     }
 
     // The selection limit on the due date before X: only what was overdue at Y.

@@ -2,6 +2,7 @@
 // per-run rate cache proven with the statement log.
 #include "db/Database.h"
 #include "services/ModMoeda.h"
+#include "services/SessionParams.h"
 #include "support/Fixture.h"
 #include "support/MessageRecorder.h"
 
@@ -112,6 +113,20 @@ private slots:
         // EUR has no quotation at all: converting into itself still gives the amount.
         QCOMPARE(*ConvertCurrency(123.45, QStringLiteral("EUR"), QStringLiteral("EUR  "), QStringLiteral("20240101")), 123.45);
         QCOMPARE(rateStatements(), 0);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // A bank registered without a currency keeps the company's: a blank code is
+    // the default currency, as a source and as a target, at a date or from the table.
+    void blankCodeIsTheDefaultCurrency()
+    {
+        session().DefaultCurrency = QStringLiteral("R$");
+        test::MessageRecorder messages;
+        QCOMPARE(*ConvertCurrency(100.0, QStringLiteral("USD"), QStringLiteral("     "), QStringLiteral("20240215")), 500.0);
+        QCOMPARE(*ConvertCurrency(500.0, QString(), QStringLiteral("USD"), QStringLiteral("20240215")), 100.0);
+        QCOMPARE(*ConvertCurrency(7.0, QStringLiteral(" "), QStringLiteral("R$"), QString()), 7.0);
+        RateTable table;
+        QCOMPARE(*table.factor(QString(), QStringLiteral("USD"), QStringLiteral("20240215")), 0.2);
         QCOMPARE(messages.count(), 0);
     }
 

@@ -1,6 +1,7 @@
 // The printed listings' rows: the bank's reference ("nosso número") of each
 // receivable in collection, which the collection-portfolio and bank-account
-// reports print. Derived from the instalment itself, so it draws no random numbers.
+// reports print, where no other pass wrote one (the bank EDI records match theirs).
+// Derived from the instalment itself, so it draws no random numbers.
 #include "demo/DemoPasses.h"
 
 #include "db/Database.h"
@@ -13,7 +14,8 @@ void listingsPass(const PassContext& ctx)
     ctx.db.execute(QStringLiteral(
         "UPDATE PARCELAR SET RefBancaria = TRIM(BancoCobranca) || '-' || "
         "SUBSTR('00000000000' || CAST(rowid AS TEXT), -11, 11) "
-        "WHERE TRIM(COALESCE(BancoCobranca, '')) <> '' AND TRIM(COALESCE(CodigoCarteira, '')) <> ''"));
+        "WHERE TRIM(COALESCE(BancoCobranca, '')) <> '' AND TRIM(COALESCE(CodigoCarteira, '')) <> '' "
+        "AND TRIM(COALESCE(RefBancaria, '')) = ''"));
 }
 
 } // namespace fin::demo
