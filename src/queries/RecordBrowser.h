@@ -46,6 +46,7 @@ struct BrowserKeyField {
     Fill fill = Fill::Blank;
     QStringList choices;       // a drop-down of these values ("C", "F", ...)
     QString highValue;         // what an empty field counts as going back (all "Z" / "9")
+    QString caption;           // shown before the field
 };
 
 enum class StepDirection { Previous, Next };

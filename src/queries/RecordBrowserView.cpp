@@ -35,7 +35,7 @@ QLabel* valueLabel(QWidget* parent, const ShownValue& v)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const bool number = v.mask == ValueMask::Amount || v.mask == ValueMask::Count || v.mask == ValueMask::Percent;
     label->setAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(std::max(v.width, 2), u'0')) + 8);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(QString(std::max(v.width, 2), u'0')) + 8);
     return label;
 }
 
@@ -63,14 +63,15 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
         } else {
             auto* edit = new QLineEdit(this);
             edit->setMaxLength(f.width);
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(f.width + 1, u'W')));
-            connect(edit, &QLineEdit::editingFinished, this, [this, i] { leaveField(i); });
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(f.width + 1, u'W')) + 8);
             w = edit;
         }
         w->setObjectName(f.name);
         w->installEventFilter(this);
         m_hints.insert(w, f.hint);
         m_keys << w;
+        if (!f.caption.isEmpty())
+            keyRow->addWidget(new QLabel(f.caption, this));
         keyRow->addWidget(w);
     }
     keyRow->addStretch(1);
@@ -93,6 +94,7 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
             grid->addWidget(label, row, column + 1);
             ++index;
         }
+        grid->setColumnStretch(std::max(g.perRow, 1) * 2, 1);
         contentLayout->addWidget(box);
     }
     for (const QString& name : b.textBoxes()) {
@@ -166,7 +168,16 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
     refresh();
 }
 
-RecordBrowserView::~RecordBrowserView() = default;
+RecordBrowserView::~RecordBrowserView()
+{
+    // The widgets outlive this part of the window while QWidget takes them
+    // down, and losing the focus then would check a field of a browser that is
+    // gone: they stop reporting here first.
+    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it) {
+        it.key()->removeEventFilter(this);
+        disconnect(it.key(), nullptr, this, nullptr);
+    }
+}
 
 QPushButton* RecordBrowserView::button(const QString& name) const
 {
@@ -317,8 +328,16 @@ bool RecordBrowserView::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && w)
         ControlGotFocus(m_hints.value(w), this);
-    else if (event->type() == QEvent::FocusOut && w)
+    else if (event->type() == QEvent::FocusOut && w) {
         ControlLostFocus(this);
+        // A field left for another field or button of the window is checked;
+        // one left for another window (a picker, a message) is not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const int index = m_keys.indexOf(w);
+        if (index >= 0 && qobject_cast<QLineEdit*>(w) && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
+            leaveField(index);
+    }
     else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2) {

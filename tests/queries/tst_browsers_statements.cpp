@@ -15,6 +15,7 @@
 #include "queries/tst_browsers_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
@@ -374,6 +375,54 @@ private slots:
         view.setScreenKey({"010", "DUP", "1", "5", "01"});
         QVERIFY(view.loadTyped());
         QVERIFY(!view.openOrigin());
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // A key field left with a value its check refuses says so and takes the focus
+    // back; the last field left with a value loads; an empty unit takes the default.
+    void fieldsCheckedOnLeave()
+    {
+        MessageRecorder messages;
+        frmConRecRed view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* unit = view.findChild<QLineEdit*>(QStringLiteral("txtUnidade"));
+        auto* document = view.findChild<QLineEdit*>(QStringLiteral("txtDocumento"));
+        unit->setFocus();
+        unit->setText(QStringLiteral("99"));
+        document->setFocus();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Unidade não cadastrada. Verifique e corrija")});
+        QCOMPARE(QApplication::focusWidget(), unit);
+        messages.clear();
+        unit->clear();
+        document->setFocus();
+        QCOMPARE(unit->text(), QStringLiteral("01"));   // the company's first unit
+        document->setText(QStringLiteral("dup"));
+        view.findChild<QLineEdit*>(QStringLiteral("txtSérie"))->setFocus();
+        QCOMPARE(document->text(), QStringLiteral("DUP"));
+        view.findChild<QLineEdit*>(QStringLiteral("txtSérie"))->setText(QStringLiteral("1"));
+        view.findChild<QLineEdit*>(QStringLiteral("txtNúmero"))->setText(QStringLiteral("100"));
+        auto* instalment = view.findChild<QLineEdit*>(QStringLiteral("txtParcela"));
+        instalment->setFocus();
+        instalment->setText(QStringLiteral("2"));
+        unit->setFocus();
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(view.browser().hasRecord());
+        QCOMPARE(instalment->text(), QStringLiteral("02"));
+        QCOMPARE(view.shownLabel(QStringLiteral("lblContabilizado"))->text(), QStringLiteral("- Contabilizado"));
+    }
+
+    // A window closed with the focus in a key field checks nothing on the way out.
+    void closingWithTheFocusInAKeyField()
+    {
+        MessageRecorder messages;
+        auto view = std::make_unique<frmConRecRed>();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto* unit = view->findChild<QLineEdit*>(QStringLiteral("txtUnidade"));
+        unit->setFocus();
+        unit->setText(QStringLiteral("99"));
+        view.reset();
         QVERIFY(messages.texts().isEmpty());
     }
 

@@ -117,6 +117,14 @@ QList<BrowserKeyField> LedgerBrowser::keyFields() const
     if (m_scope == BrowserScope::Instalment)
         k << BrowserKeyField{QStringLiteral("txtParcela"), QStringLiteral("PARCELA"), 2,
                              QStringLiteral("Informe o número da Parcela"), F::Zeros, {}, QStringLiteral("99")};
+    const QHash<QString, QString> captions{{QStringLiteral("txtUnidade"), QStringLiteral("Unidade")},
+                                           {QStringLiteral("txtTipoEmpresa"), QStringLiteral("Empresa")},
+                                           {QStringLiteral("txtDocumento"), QStringLiteral("Documento")},
+                                           {QStringLiteral("txtSérie"), QStringLiteral("Série")},
+                                           {QStringLiteral("txtNúmero"), QStringLiteral("Número")},
+                                           {QStringLiteral("txtParcela"), QStringLiteral("Parcela")}};
+    for (BrowserKeyField& f : k)
+        f.caption = captions.value(f.name);
     return k;
 }
 
@@ -446,7 +454,7 @@ QList<ShownGroup> LedgerBrowser::shownGroups() const
     partner.values << V::derived(QStringLiteral("lblNomeEmpresa"), QStringLiteral("Razão Social"), 40);
     g << partner;
 
-    ShownGroup doc{QStringLiteral("Documento"), {}, 4};
+    ShownGroup doc{QStringLiteral("Documento"), {}, 3};
     doc.values << V::column(QStringLiteral("lblEmissao"), QStringLiteral("Emissão"), QStringLiteral("Emissao"), M::Date)
                << V::column(QStringLiteral("lblChegada"), QStringLiteral("Chegada"), QStringLiteral("Chegada"), M::Date)
                << V::column(QStringLiteral("lblCompetencia"), QStringLiteral("Competência"), QStringLiteral("Competencia"), M::Date)
