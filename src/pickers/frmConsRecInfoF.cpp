@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -325,7 +326,14 @@ frmConsPagInfoFP::frmConsPagInfoFP(const FiscalKey& key, QWidget* parent) : QDia
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("txtEstado"));
     m_state->setEnabled(false);
-    grid->addWidget(m_state, row++, 1);
+    grid->addWidget(m_state, row, 1);
+    // The chosen state's description and the city's, from the code tables.
+    for (const char* name : {"lblDescUF", "lblDescMunicipio"}) {
+        auto* desc = new QLabel(this);
+        desc->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(desc, row, qstrcmp(name, "lblDescUF") == 0 ? 2 : 3);
+    }
+    ++row;
     for (const InfoField& f : kInfoFields) {
         const bool pairPart = f.caption[0] == '\0';
         addEdit(QString::fromLatin1(f.name), QString::fromUtf8(f.caption), f.width, pairPart ? 2 : 0);
@@ -389,8 +397,11 @@ void frmConsPagInfoFP::load()
     try {
         m_state->addItem(QStringLiteral("SemUF"));
         Recordset states = session().db().query(PayableInfoSql(QStringLiteral("estados"), company, key, d));
-        while (states.next())
+        QHash<QString, QString> stateNames;
+        while (states.next()) {
             m_state->addItem(states.text(0).trimmed());
+            stateNames.insert(states.text(0).trimmed(), states.text(1).trimmed());
+        }
         m_state->setCurrentIndex(0);
 
         // The unit's state and city locate the service codes.
@@ -433,6 +444,17 @@ void frmConsPagInfoFP::load()
             const QString state = info.text(QStringLiteral("UFSERVPREST")).trimmed();
             const int at = m_state->findText(state);
             m_state->setCurrentIndex(at >= 0 ? at : 0);
+            if (at > 0) {
+                const QString city = info.text(QStringLiteral("CIDADESERVPREST")).trimmed();
+                set(QStringLiteral("lblDescUF"), stateNames.value(state));
+                set(QStringLiteral("lblDescMunicipio"),
+                    city.isEmpty() ? QString()
+                                   : firstText(QStringLiteral("SELECT DESCRICAO_MUNICIPIO FROM GRLAMUNI WHERE UNIDADE_FEDERACAO = ")
+                                                   + d.sqlText(padCode(state, 2)) + QStringLiteral(" AND MUNICIPIO = ")
+                                                   + d.sqlText(city)
+                                                   + QStringLiteral(" ORDER BY UNIDADE_FEDERACAO, MUNICIPIO"),
+                                               QStringLiteral("DESCRICAO_MUNICIPIO")));
+            }
 
             const QString taxation = info.text(QStringLiteral("TIPOTRIBSERV")).trimmed();
             const QString benefit = info.text(QStringLiteral("CODBENEFICIO")).trimmed();

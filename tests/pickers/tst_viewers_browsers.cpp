@@ -164,10 +164,14 @@ private slots:
         QCOMPARE(v.findChild<QComboBox*>(QStringLiteral("txtStatusNFS"))->currentIndex(), status);
         QCOMPARE(label(v, "lblEnvio"), sent);
         QCOMPARE(v.findChild<QComboBox*>(QStringLiteral("txtEstado"))->itemText(0), QStringLiteral("SemUF"));
+        if (status != 1)
+            QCOMPARE(label(v, "lblDescUF"), QString());   // no state chosen: no description
         if (status == 1) {
             QCOMPARE(v.fieldText(QStringLiteral("txtDataExec")), QStringLiteral("01/03/2024"));
             QCOMPARE(v.fieldText(QStringLiteral("chkSimples")), QStringLiteral("S"));
             QCOMPARE(v.fieldText(QStringLiteral("txtEstado")), QStringLiteral("SP"));
+            QCOMPARE(label(v, "lblDescUF"), QStringLiteral("São Paulo"));
+            QCOMPARE(label(v, "lblDescMunicipio"), QStringLiteral("São Paulo (capital)"));
             QCOMPARE(v.fieldText(QStringLiteral("txtCodigoCNAE")), QStringLiteral("0000000"));
             QCOMPARE(label(v, "lblDescRegTrib"), QStringLiteral("Tributável"));
             QCOMPARE(v.fieldText(QStringLiteral("txtDescServFed")), QStringLiteral("Suporte técnico"));

@@ -178,6 +178,7 @@ inline void fillBrowsersLedger(const TempDatabase& db)
                               {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "201"}, {"StatusNFS", "Q"}});
     db.insert("DocEnvioNFSP", with(pkey, {{"Envio", QDateTime(d0.addDays(1), QTime(16, 45))}, {"MatrEnvio", "ADMIN"}}));
     db.insert("GRLAUFED", {{"UNIDADE_FEDERACAO", "SP"}, {"DESCRICAO_UF", "São Paulo"}});
+    db.insert("GRLAMUNI", {{"UNIDADE_FEDERACAO", "SP"}, {"MUNICIPIO", "SAO PAULO"}, {"DESCRICAO_MUNICIPIO", "São Paulo (capital)"}});
     db.insert("CodTTribServ", {{"Codigo", "01"}, {"Descricao", "Tributável"}});
     db.insert("CODSERVFED", {{"Estado", "SP"}, {"Cidade", "SAO PAULO"}, {"CodNFSE", "01071"}, {"Descricao", "Suporte técnico"}});
     db.insert("ADMANRMC", {{"ANRMC_EMPRESA", "01"}, {"ANRMC_UNIDADE", "01"}, {"ANRMC_NUM_NRM", "00000300"}, {"ANRMC_NAT_OPER", "5101"},
