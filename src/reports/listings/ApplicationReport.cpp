@@ -215,25 +215,42 @@ void ApplicationReport::prepareRecords(const Recordset& rs, const QueryContext& 
     const int basis = std::max(0, c.params.option(QStringLiteral("optData")));
     f_basisDate = basis == 0 ? f_due : basis == 2 ? f_settled : f_issue;
     m_names.clear();
+    m_lastKeys.clear();
+    m_lastLabels.clear();
 }
 
 ListingRow ApplicationReport::readListingRow(const Recordset& rs)
 {
-    const QString emp = rs.text(f_emp).trimmed();
-    const QString unit = rs.text(f_unit).trimmed();
     const QString type = rs.text(f_type).trimmed();
     const QString code = rs.text(f_code).trimmed();
     const QString app = rs.text(f_app).trimmed();
     const QString cat = rs.text(f_cat).trimmed();
-    QString name = rs.text(f_name).trimmed();
-    if (name.isEmpty())
-        name = m_names.partnerName(type, code, QStringLiteral("A"));
     const QDate basisDay = RowDay(rs, f_basisDate).value_or(QDate());
     ListingRow row;
-    row.outerKeys = {emp};
-    row.keys = {unit, type + code, app, FormatDate(basisDay, QStringLiteral("YYYYMMDD")), cat};
-    row.labels = {unit, type + u'-' + code + u' ' + name, app + u' ' + m_names.applicationName(app),
-                  FormatDate(basisDay), cat + u' ' + m_names.categoryName(cat)};
+    row.outerKeys = {rs.text(f_emp).trimmed()};
+    row.keys = {rs.text(f_unit).trimmed(), type + code, app, FormatDate(basisDay, QStringLiteral("YYYYMMDD")), cat};
+    // A label is made only when its level's key changes: rows come ordered by them.
+    if (m_lastKeys.size() != row.keys.size())
+        m_lastKeys = QStringList(row.keys.size()), m_lastLabels = QStringList(row.keys.size());
+    for (int level = 0; level < row.keys.size(); ++level) {
+        if (row.keys[level] == m_lastKeys[level] && !m_lastKeys[level].isNull())
+            continue;
+        m_lastKeys[level] = row.keys[level];
+        switch (level) {
+        case LUnit: m_lastLabels[level] = row.keys[level]; break;
+        case LPartner: {
+            QString name = rs.text(f_name).trimmed();
+            if (name.isEmpty())
+                name = m_names.partnerName(type, code, QStringLiteral("A"));
+            m_lastLabels[level] = type + u'-' + code + u' ' + name;
+            break;
+        }
+        case LApplication: m_lastLabels[level] = app + u' ' + m_names.applicationName(app); break;
+        case LDate: m_lastLabels[level] = FormatDate(basisDay); break;
+        case LCategory: m_lastLabels[level] = cat + u' ' + m_names.categoryName(cat); break;
+        }
+    }
+    row.labels = m_lastLabels;
     const QString currency = rs.text(f_currency);
     m_amounts = {convert(rs.number(f_gross), currency), convert(rs.number(f_net), currency)};
     row.amounts = m_amounts;

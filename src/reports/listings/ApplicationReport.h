@@ -42,6 +42,7 @@ private:
     int f_docRef = -1, f_numRef = -1, f_history = -1, f_issue = -1, f_due = -1, f_settled = -1;
     int f_app = -1, f_cat = -1, f_gross = -1, f_net = -1, f_name = -1, f_currency = -1, f_basisDate = -1;
     QList<std::optional<double>> m_amounts;
+    QStringList m_lastKeys, m_lastLabels;   // the previous row's, per ordering level
 };
 
 class frmRecRelUac : public ListingReportView {
