@@ -55,6 +55,7 @@ QList<ScreenCase> cases()
              p.setText("txtDocumentoFinal", "PEDIDO-REFERENCIA-01");
              p.setText("txtMoeda", "USD");
          }},
+        {QStringLiteral("detail"), [](ScreenParams& p) { p.setChecked("chkAplicação", true); }},
         {QStringLiteral("application-range"),
          [](ScreenParams& p) {
              p.setText("txtAplicaçãoInicial", "OBRA1");
@@ -228,6 +229,35 @@ private slots:
         MessageRecorder messages;
         QVERIFY(s->query());
         QCOMPARE(s->totalText(2), FormatNumber(expected, QStringLiteral("###,###,##0.00")));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Detail mode prorates every amount of the instalment to its lines: the
+    // interest of a day and the fine of 5001/01 (1000.00, 9 days late at T-1) split
+    // 600 / 400; an instalment whose values sum to zero prorates to 0.00.
+    void detailProratesToTheLines()
+    {
+        const QDate t = forecastToday();
+        m_db->insert("PARCELAR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
+                                  {"Serie", "1"}, {"Numero", "5002"}, {"Parcela", "02"}, {"Emissao", t.addDays(-40)},
+                                  {"Vencimento", t.addDays(-3)}, {"Valor", 0.0}, {"ValorOutroC", 50.0}});
+        m_db->insert("APLICACAOR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
+                                    {"Serie", "1"}, {"Numero", "5002"}, {"Parcela", "02"}, {"CodigoAplicacao", "OBRA1"},
+                                    {"CodigoCategoria", "01"}, {"Valor", 0.0}, {"Emissao", t.addDays(-40)},
+                                    {"Vencimento", t.addDays(-3)}});
+        auto s = screenAt(false, -1);
+        s->params().setChecked("chkAplicação", true);
+        MessageRecorder messages;
+        QVERIFY(s->query());
+        QStringList rows;
+        for (int r = 0; r < s->model().rowCount(); ++r)
+            rows << cell(*s, r, "Numero") + u'/' + cell(*s, r, "Parcela") + u'/' + cell(*s, r, "Categoria") + u' '
+                        + cell(*s, r, "ValorTitulo") + u' ' + cell(*s, r, "Juros") + u' ' + cell(*s, r, "Multa") + u' '
+                        + cell(*s, r, "ValorAcrescimo") + u' ' + cell(*s, r, "ValorPrevisto");
+        QCOMPARE(rows, (QStringList{"5001/OBRA1/01 600,00 5,40 12,00 0,00 617,40",
+                                    "5001/OBRA2/02 400,00 3,60 8,00 0,00 411,60",
+                                    "5002/OBRA1/01 0,00 0,00 0,00 0,00 0,00",
+                                    "5001/OBRA2/02 500,00 0,00 0,00 0,00 485,00"}));
         QCOMPARE(messages.count(), 0);
     }
 

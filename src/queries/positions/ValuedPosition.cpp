@@ -374,7 +374,9 @@ QString ValuedPositionScreen::observationSql(int row) const
                             cell("CodigoDocumento"), cell("Serie"), cell("Numero"),      cell("Parcela")};
     const QString O = m_side.ledger().observationTable;
     return QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O + QStringLiteral(" WHERE ")
-        + InstalmentKeyCondition(m_side.ledger(), O, session().dialect(), key, KeyScope::Instalment, {O})
+        + InstalmentKeyCondition(m_side.ledger(), O, session().dialect(), key,
+                                 // a detail row stands for its document's lines
+                                 hasRun() && captured().checked(kDetail) ? KeyScope::Document : KeyScope::Instalment, {O})
         + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Linha");
 }
 
