@@ -1,6 +1,7 @@
 #pragma once
 // The position screens' own parameter names and how their options read, shared
 // by the panel declaration, the statements and the print layout.
+#include "queries/PrintContext.h"
 #include "queries/positions/PositionSide.h"
 
 #include <QString>
@@ -52,6 +53,12 @@ QString cnpjGroupCondition(const Dialect& dialect, const QString& cnpj);
 // base with receivable documents of the current company, and "Não existem
 // registro no Contas a Receber para o CNPJ informado, verifique" when none.
 QString checkCnpjGroup(const ScreenParams& p);
+// The partner range (type + code) of the panel as a condition on a header
+// table, and as its printed line: label, "T-CCCCC ATÉ T-CCCCC".
+QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect);
+QString partnerPrintLine(const QString& label, const ScreenDefinition& def, const ScreenParams& p);
+// The observation lines a statement gives (field OBSERVACAO), printed at `column`.
+void printObservationLines(const QString& sql, int column, PrintContext& context);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

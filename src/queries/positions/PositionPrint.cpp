@@ -82,10 +82,7 @@ QStringList PositionScreen::parameterLines(const ScreenParams& p) const
     }
     lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
-          << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-                 + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+          << partnerPrintLine(m_side.printLabels[1], def, p);
     if (!m_side.currencyInTitle)
         lines << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
     const QStringList stems = m_side.byDocument
@@ -221,10 +218,7 @@ void PositionScreen::printRow(int row, PrintContext& context)
 
 void PositionScreen::printObservations(int row, PrintContext& context)
 {
-    Recordset rs = session().db().query(observationSql(row));
-    const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
-    while (rs.next())
-        context.line(PrintLine().at(kIndent, chopped(rs.text(text))));
+    printObservationLines(observationSql(row), kIndent, context);
 }
 
 // A document's follow-up entries are printed once, under its first row.

@@ -102,11 +102,7 @@ QString PositionScreen::statement(const QueryContext& c) const
     where << D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2))
           << code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"))
           << (m_side.cnpjGroup ? cnpjGroupCondition(d, p.code(kCnpj))
-                               : RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                                         RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                                         RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                                         RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                                     .sql(d))
+                               : partnerCondition(def, p, D, d))
           << (m_side.byStatus ? statusCondition(rules, p) : rules.inPosition(which))
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)

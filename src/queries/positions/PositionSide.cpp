@@ -6,6 +6,7 @@
 #include "services/SessionParams.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "queries/RowFill.h"
 
 #include <QRegularExpression>
 
@@ -117,6 +118,30 @@ QString checkCnpjGroup(const ScreenParams& p)
     if (!rs.next() || rs.number(QStringLiteral("NUM")) <= 0)
         return QStringLiteral("Não existem registro no Contas a Receber para o CNPJ informado, verifique");
     return {};
+}
+
+QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect)
+{
+    return RangeCondition::partner(table, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
+                                   RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
+                                   RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
+                                   RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
+        .sql(dialect);
+}
+
+QString partnerPrintLine(const QString& label, const ScreenDefinition& def, const ScreenParams& p)
+{
+    return label + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-' + RangeLower(def, p, QStringLiteral("CódigoEmpresa"))
+        + QStringLiteral(" ATÉ ") + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
+        + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+}
+
+void printObservationLines(const QString& sql, int column, PrintContext& context)
+{
+    Recordset rs = session().db().query(sql);
+    const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
+    while (rs.next())
+        context.line(PrintLine().at(column, chopped(rs.text(text))));
 }
 
 QString chopped(QString text)

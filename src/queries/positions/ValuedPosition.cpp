@@ -316,11 +316,7 @@ QStringList ValuedPositionScreen::commonConditions(const QueryContext& c) const
             rules.partnerJoin(),
             D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2)),
             code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade")),
-            RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                    RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                    RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                    RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                .sql(d),
+            partnerCondition(def, p, D, d),
             RangeCondition::bank(bank[0], bank[1], bank[2],
                                  {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
                                   RangeLower(def, p, QStringLiteral("Conta"))},

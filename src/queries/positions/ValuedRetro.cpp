@@ -280,11 +280,7 @@ QString ValuedPositionScreen::retroStatement(const QueryContext& c) const
                       rules.partnerJoin(),
                       D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2)),
                       code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"), 8),
-                      RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                              RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                              RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                              RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                          .sql(d),
+                      partnerCondition(def, p, D, d),
                       code(m_side.portfolioStem, I + QStringLiteral(".CodigoCarteira"), 2),
                       RangeCondition::dates(basisColumn, QDate(), p.date(SelectionDate)).sql(d),
                       rules.openAt(x.isValid() ? x : c.serverDate()),
@@ -415,10 +411,7 @@ QStringList ValuedPositionScreen::retroParameterLines(const ScreenParams& p) con
     lines << QStringLiteral("POSIÇÃO   EM: ") + dayText(p.date(PositionDate)) + QStringLiteral(" POR ")
                  + basisCaptions().at(retroBasis(p)).toUpper() + QStringLiteral(" ATÉ ") + dayText(p.date(SelectionDate))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
-          << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-                 + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+          << partnerPrintLine(m_side.printLabels[1], def, p);
     for (const QString& stem : {QStringLiteral("Aplicação"), QStringLiteral("Categoria"), m_side.portfolioStem,
                                 QStringLiteral("Documento"), QStringLiteral("Número")})
         lines << RangePrintLine(def, p, stem);
@@ -483,12 +476,8 @@ void ValuedPositionScreen::retroPrintRow(int row, PrintContext& context)
     context.line(one);
     context.line(two);
     context.line(three);
-    if (p.checked(kObservations)) {
-        Recordset rs = session().db().query(observationSql(row));
-        const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
-        while (rs.next())
-            context.line(PrintLine().at(kIndent, chopped(rs.text(text))));
-    }
+    if (p.checked(kObservations))
+        printObservationLines(observationSql(row), kIndent, context);
 }
 
 void ValuedPositionScreen::retroPrintTotals(PrintContext& context)
