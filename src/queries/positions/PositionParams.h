@@ -53,6 +53,12 @@ QString cnpjGroupCondition(const Dialect& dialect, const QString& cnpj);
 // base with receivable documents of the current company, and "Não existem
 // registro no Contas a Receber para o CNPJ informado, verifique" when none.
 QString checkCnpjGroup(const ScreenParams& p);
+// The unit, partner type and partner code pairs every position panel opens
+// with, with their check messages; the type's upper start is `upperType`.
+struct UnitAndPartner {
+    RangePair unit, type, code;
+};
+UnitAndPartner unitAndPartnerRanges(const QString& upperType);
 // The partner range (type + code) of the panel as a condition on a header
 // table, and as its printed line: label, "T-CCCCC ATÉ T-CCCCC".
 QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect);

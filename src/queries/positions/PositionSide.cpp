@@ -120,6 +120,13 @@ QString checkCnpjGroup(const ScreenParams& p)
     return {};
 }
 
+UnitAndPartner unitAndPartnerRanges(const QString& upperType)
+{
+    return {ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final.")),
+            ranges::partnerType(upperType, QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final.")),
+            ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."))};
+}
+
 QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect)
 {
     return RangeCondition::partner(table, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
@@ -391,10 +398,7 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(side.ledger().partnerTypeTo,
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(side.ledger().partnerTypeTo);
     RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
     RangePair category = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final."));
     RangePair bank = ranges::bank();

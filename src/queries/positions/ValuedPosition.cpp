@@ -83,10 +83,7 @@ ScreenDefinition forecastDefinition(const ValuedSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(side.ledger().partnerTypeTo,
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(side.ledger().partnerTypeTo);
     RangePair bank = ranges::bank();
     RangePair agency = ranges::agency();
     RangePair account = ranges::account();

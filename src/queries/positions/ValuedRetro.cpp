@@ -100,10 +100,7 @@ ScreenDefinition retroactiveDefinition(const ValuedSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(QStringLiteral("T"),
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(QStringLiteral("T"));
     RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
     RangePair category = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final."));
     RangePair document = ranges::documentType(QStringLiteral("Documento inicial deve ser menor que final"));
