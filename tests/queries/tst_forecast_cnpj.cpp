@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(StatementLog::count(QStringLiteral("FROM PARCELAR")), 0);
     }
 
+    // F3 on the CNPJ lists the customers that have one, by the CNPJ without its leading zero.
+    void cnpjSecondLookup()
+    {
+        auto s = screen({});
+        const std::optional<CodeLookup> lookup = s->definition().secondLookup("TXTCGC", s->params());
+        QVERIFY(lookup);
+        QCOMPARE(lookup->caption, QStringLiteral("Selecione uma Empresa atraves do CNPJ"));
+        Recordset rs = m_db->db().query(lookup->sql);
+        QStringList codes;
+        while (rs.next())
+            codes << rs.text("Codigo");
+        // Ordered by the legal name (the one without a name first).
+        QCOMPARE(codes, (QStringList{"55555555000199", "01234567000299", "01234567000199"}));
+        QVERIFY(!s->definition().secondLookup("TXTUNIDADEINICIAL", s->params()));
+    }
+
     // An earlier check fails first: the count is not run.
     void countRunsLast()
     {

@@ -548,6 +548,17 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                                  QStringLiteral("Escolha o tipo de documento a consultar."),
                                  QStringLiteral("Um tipo de documento deverá ser escolhido")};
         d.checks.removeIf([](const CheckGroup& g) { return g.name == kDetail; });
+        // F3: the customers that have a CNPJ, by the CNPJ without its leading zero.
+        d.secondLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
+            if (key != kCnpj.toUpper())
+                return std::nullopt;
+            const QString part = session().dialect().isOracleByName() ? QStringLiteral("SUBSTR") : QStringLiteral("SUBSTRING");
+            return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CNPJ"),
+                              QStringLiteral("SELECT ") + part + QStringLiteral("(AEMPR_CGC, 2, 14) AS Codigo, "
+                                                                                 "AEMPR_RAZAO_SOCIAL AS Nome FROM SUPAEMPR "
+                                                                                 "WHERE AEMPR_TIPO = 'C' AND AEMPR_CGC <> "
+                                                                                 "'000000000000000' ORDER BY 2")};
+        };
         // The count of the group's partners runs after every other check.
         d.checkOrder = {CheckStep::range(unit.stem),     CheckStep::range(document.stem),
                         CheckStep::range(number.stem),
