@@ -315,6 +315,9 @@ bool PositionScreen::drillDown(int row)
 {
     if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
         return false;
+    // The status lists open the observations of plain rows only.
+    if (m_side.byStatus && hasRun() && detailMode(captured()))
+        return false;
     return DrillDown(window(), ObservationViewer, ObservationCaption, observationSql(row));
 }
 
