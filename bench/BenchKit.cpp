@@ -62,7 +62,7 @@ qint64 residentBytes()
     return qint64(resident) * sysconf(_SC_PAGESIZE);
 }
 
-qint64 bareRun(const QString& sql, qint64* rows)
+qint64 bareRun(const QString& sql, qint64* rows, qint64 maxRows)
 {
     QSqlDatabase qdb = QSqlDatabase::database(session().db().qtConnectionName(), false);
     auto* handle = *static_cast<sqlite3**>(qdb.driver()->handle().data());
@@ -76,7 +76,7 @@ qint64 bareRun(const QString& sql, qint64* rows)
     qint64 n = 0;
     double sink = 0;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((maxRows < 0 || n < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
@@ -88,7 +88,7 @@ qint64 bareRun(const QString& sql, qint64* rows)
         ++n;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     const qint64 ns = timer.nsecsElapsed();
     if (sink == -1)

@@ -25,8 +25,9 @@ qint64 residentBytes();
 // The bare engine: `sql` on the session's connection (so with the same functions
 // registered), every column of every row read as a driver would. Nanoseconds;
 // the row count in *rows when given. A statement that returns no rows (CREATE,
-// DROP, INSERT ... SELECT) is simply stepped to its end.
-qint64 bareRun(const QString& sql, qint64* rows = nullptr);
+// DROP, INSERT ... SELECT) is simply stepped to its end. With `maxRows` >= 0 the
+// walk stops after that many rows (a screen that reads the first row only).
+qint64 bareRun(const QString& sql, qint64* rows = nullptr, qint64 maxRows = -1);
 
 // Counts the paint events of a widget (a grid's viewport, say).
 class PaintCounter {

@@ -265,6 +265,35 @@ bool isLockError(Engine engine, bool sqliteTarget, long nativeCode, const QStrin
     return std::find(std::begin(serverCodes), std::end(serverCodes), nativeCode) != std::end(serverCodes);
 }
 
+Refusal classifyRefusal(Engine engine, bool sqliteTarget, long nativeCode, const QStringList& sqlStates)
+{
+    if (isLockError(engine, sqliteTarget, nativeCode, sqlStates))
+        return Refusal::Lock;
+    if (sqliteTarget) {
+        if (nativeCode == SQLITE_CONSTRAINT_PRIMARYKEY || nativeCode == SQLITE_CONSTRAINT_UNIQUE)
+            return Refusal::DuplicateKey;
+        if (nativeCode == SQLITE_CONSTRAINT_FOREIGNKEY)
+            return Refusal::Referenced;
+    }
+    if (engine != Engine::Odbc)
+        return Refusal::None;
+    for (const QString& state : sqlStates) {
+        if (state == u"23505")
+            return Refusal::DuplicateKey;
+        if (state == u"23503")
+            return Refusal::Referenced;
+    }
+    if (sqliteTarget)
+        return Refusal::None;
+    static constexpr long duplicateCodes[] = {2627, 2601, -193, -196, 1};
+    static constexpr long referenceCodes[] = {547, 546, -198, 2292};
+    if (std::find(std::begin(duplicateCodes), std::end(duplicateCodes), nativeCode) != std::end(duplicateCodes))
+        return Refusal::DuplicateKey;
+    if (std::find(std::begin(referenceCodes), std::end(referenceCodes), nativeCode) != std::end(referenceCodes))
+        return Refusal::Referenced;
+    return Refusal::None;
+}
+
 namespace {
 
 // The SQLSTATEs of a failed ODBC statement: Qt keeps only the native code.
@@ -302,8 +331,8 @@ DbError dbError(const QSqlError& e, Engine engine, bool sqlite, const QString& c
     }
     return DbError({e.nativeErrorCode().toLong(), text,
                     engine == Engine::Embedded ? QStringLiteral("SQLite") : QStringLiteral("ODBC")},
-                   isLockError(engine, sqlite, e.nativeErrorCode().toLong(),
-                               engine == Engine::Odbc ? odbcStates(q) : QStringList()));
+                   classifyRefusal(engine, sqlite, e.nativeErrorCode().toLong(),
+                                   engine == Engine::Odbc ? odbcStates(q) : QStringList()));
 }
 
 // An error of the embedded engine's own statements.
@@ -311,7 +340,7 @@ DbError sqliteError(sqlite3* h)
 {
     const int code = sqlite3_extended_errcode(h);
     return DbError({code, QString::fromUtf8(sqlite3_errmsg(h)), QStringLiteral("SQLite")},
-                   isLockError(Engine::Embedded, true, code, {}));
+                   classifyRefusal(Engine::Embedded, true, code, {}));
 }
 
 } // namespace

@@ -187,11 +187,17 @@ QString Dialect::concat(const QString& a, const QString& b) const
     return isSqlServer() ? a + QStringLiteral(" + ") + b : a + QStringLiteral(" || ") + b;
 }
 
-QString Dialect::concatCast(const QString& a, const QString& b) const
+QString Dialect::concatCast(const QList<std::pair<QString, int>>& columns) const
 {
-    if (isAnywhere())
-        return QStringLiteral("CAST(%1 AS CHAR) + CAST(%2 AS CHAR)").arg(a, b);
-    return concat(a, b);
+    QString out;
+    for (const auto& [column, width] : columns) {
+        const QString part = isAnywhere()
+            ? QStringLiteral("CAST(%1 AS CHAR(%2))").arg(column).arg(width)
+            : column;
+        // The Anywhere form joins its casts with "+", as the SQL Server form does.
+        out = out.isEmpty() ? part : isAnywhere() ? out + QStringLiteral(" + ") + part : concat(out, part);
+    }
+    return out;
 }
 
 QString Dialect::substring(const QString& x, int start, int length) const

@@ -6,7 +6,9 @@
 // has its own form where a fragment has three; every other kind ("ORACLE",
 // "SQLBASE", "ACCESS", anything else) takes the Oracle form.
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace fin {
 
@@ -40,7 +42,10 @@ public:
 
     // Forms of the dialect table.
     QString concat(const QString& a, const QString& b) const;
-    QString concatCast(const QString& a, const QString& b) const; // composite key from typed columns
+    // A composite key from typed columns, each with the width it is compared at:
+    // "a + b" / "CAST(a AS CHAR(8)) + CAST(b AS CHAR(10))" / "a || b". The width
+    // matters under SYBASEANY, where a bare CHAR is one character.
+    QString concatCast(const QList<std::pair<QString, int>>& columns) const;
     QString substring(const QString& x, int start, int length) const;
     QString trimmedLength(const QString& x) const;
     QString upper(const QString& x) const;

@@ -233,6 +233,7 @@ const QList<LookupRule> kRules = {
     {kPortfolioKeys, {"frmConRecPRt"}, Id::PortfolioByBank},
     {kPortfolioKeys, {}, Id::Portfolio},
     {kPaymentFormKeys, {"frmConPagPRt"}, Id::PaymentFormByBank},
+    {kPaymentFormKeys, {"frmRelRecPba", "frmRelRecBan"}, Id::Portfolio},
     {kPaymentFormKeys, {}, Id::PaymentForm},
     {{"TXTEMPRESAINICIAL", "TXTEMPRESAFINAL"}, {"frmConRecIndF", "frmConGrpIndF"}, Id::CompanyCode},
     {{"TXTEMPRESAINICIAL", "TXTEMPRESAFINAL"}, {}, Id::Company},

@@ -1,13 +1,17 @@
 #include "pickers/ResultViewer.h"
 
 #include "pickers/DialogConventions.h"
+#include "pickers/ViewerSupport.h"
 #include "platform/Grid.h"
 #include "services/ModCMDFoc.h"
 #include "services/ModGrid.h"
 #include "services/ModRemonta.h"
 #include "services/SessionParams.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,7 +19,8 @@ namespace fin {
 
 ResultViewer::ResultViewer(QWidget* caller, const QString& backText, bool printable, QWidget* parent)
     : QDialog(parent), m_caller(CallerForm(caller)), m_grid(new Grid(this)),
-      m_back(new QPushButton(backText, this)), m_layout(new QVBoxLayout), m_buttons(new QHBoxLayout)
+      m_back(new QPushButton(backText, this)), m_layout(new QVBoxLayout), m_more(new QVBoxLayout),
+      m_buttons(new QHBoxLayout)
 {
     setModal(true);
     m_grid->setObjectName(QString::fromLatin1(kResultGridName));
@@ -23,6 +28,7 @@ ResultViewer::ResultViewer(QWidget* caller, const QString& backText, bool printa
     auto* root = new QVBoxLayout(this);
     root->addLayout(m_layout);
     root->addWidget(m_grid, 1);
+    root->addLayout(m_more, 1);
     m_buttons->addStretch(1);
     if (printable) {
         m_print = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -45,6 +51,58 @@ void ResultViewer::setHeaderFormat(const QString& format)
     const QList<GridColumn> titles = parseGridFormat(format);
     for (int c = 0; c < titles.size() && c < model()->columnCount(); ++c)
         model()->setColumnTitle(c, titles[c].title);
+}
+
+void ResultViewer::setHiddenValues(const QList<std::pair<QString, QString>>& fields)
+{
+    for (const auto& [name, value] : fields) {
+        auto* field = findChild<QLineEdit*>(name);
+        (field ? field : addHiddenField(this, name))->setText(value);
+    }
+}
+
+QString ResultViewer::hiddenValue(const QString& name) const
+{
+    const auto* field = findChild<QLineEdit*>(name);
+    return field ? field->text() : QString();
+}
+
+QLabel* ResultViewer::addHeaderValue(const QString& name, const QString& caption)
+{
+    if (!m_header) {
+        m_header = new QGridLayout;
+        m_layout->insertLayout(0, m_header);
+    }
+    const int index = m_header->count() / 2;
+    const int row = index / 3;
+    const int column = (index % 3) * 2;
+    m_header->addWidget(new QLabel(caption, this), row, column);
+    auto* value = new QLabel(this);
+    value->setObjectName(name);
+    value->setFrameShape(QFrame::StyledPanel);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    m_header->addWidget(value, row, column + 1);
+    return value;
+}
+
+void ResultViewer::setGridTitle(const QString& title)
+{
+    if (!m_gridTitle) {
+        m_gridTitle = new QLabel(this);
+        m_layout->addWidget(m_gridTitle);
+    }
+    m_gridTitle->setText(title);
+}
+
+Grid* ResultViewer::addGrid(const QString& name, const QString& title, const QString& format)
+{
+    m_more->addWidget(new QLabel(title, this));
+    auto* grid = new Grid(this);
+    grid->setObjectName(name);
+    grid->gridModel()->setFormat(format);
+    connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
+    m_more->addWidget(grid, 1);
+    return grid;
 }
 
 void ResultViewer::readHandover(Title title)

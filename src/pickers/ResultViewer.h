@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -45,6 +47,18 @@ public:
     // formatting stay as loaded. Extra entries are ignored.
     void setHeaderFormat(const QString& format);
 
+    // Opening with a typed key: the opener writes its own window name and the
+    // key into hidden fields of the viewer (by name), and the viewer reads them
+    // back from itself, never from the caller's fields.
+    void setHiddenValues(const QList<std::pair<QString, QString>>& fields);
+    QString hiddenValue(const QString& name) const;
+
+    // A header of caption and value labels over the grids, and further grids
+    // under their titles (the first grid, grid(), comes first).
+    QLabel* addHeaderValue(const QString& name, const QString& caption);
+    void setGridTitle(const QString& title);
+    Grid* addGrid(const QString& name, const QString& title, const QString& format);
+
 protected:
     // Standard loading: reads DialogCaption and DialogSql, titles the window,
     // sets the default columns from `gridFormat` and reads the rows by
@@ -64,7 +78,10 @@ private:
     QPushButton* m_back;
     QPushButton* m_print = nullptr;
     QVBoxLayout* m_layout;
+    QVBoxLayout* m_more;
     QHBoxLayout* m_buttons;
+    QGridLayout* m_header = nullptr;
+    QLabel* m_gridTitle = nullptr;
     QString m_caption;
     QString m_sql;
 };

@@ -6,7 +6,10 @@
 #include "pickers/frmConsLancBanco.h"
 #include "pickers/frmConsTextoVarEm.h"
 #include "pickers/frmConsTitulos.h"
+#include "pickers/frmConsRecInfoF.h"
+#include "pickers/frmConsRegEDI.h"
 #include "pickers/frmGridLog.h"
+#include "services/WindowOpeners.h"
 
 namespace fin {
 
@@ -30,6 +33,14 @@ void RegisterViewers()
     add<frmConsAnexos>("frmConsAnexos");
     add<frmConsTextoVarEm>("frmConsTextoVarEm");
     add<frmGridLog>("frmGridLog");
+    add<frmConsRegEDI>("frmConsRegEDI");
+    // The fiscal-information viewers open with the caller's name and the title's key.
+    registerOpener(QStringLiteral("frmConsRecInfoF"), [](const QVariantMap& a) -> QWidget* {
+        return new frmConsRecInfoF(FiscalKey::from(a));
+    });
+    registerOpener(QStringLiteral("frmConsPagInfoFP"), [](const QVariantMap& a) -> QWidget* {
+        return new frmConsPagInfoFP(FiscalKey::from(a));
+    });
 }
 
 } // namespace fin

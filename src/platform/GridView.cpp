@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QSet>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
@@ -167,9 +168,17 @@ int Grid::sizeHintForColumn(int column) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int hint = 0;
+    // A text repeated down the column (a status, a standard history) is measured once.
+    QSet<QString> measured;
     for (const auto& [sum, r] : estimates) {
         if (sum + margin < widest)
             continue;
+        QString key = m_model->cellTextView(r, column, buffer).toString();
+        if (m_model->isTotalRow(r))
+            key.prepend(u'\x01');
+        if (measured.contains(key))
+            continue;
+        measured.insert(key);
         const QModelIndex index = m_model->index(r, column);
         QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
         hint = std::max(hint, delegate->sizeHint(option, index).width());

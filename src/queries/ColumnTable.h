@@ -34,6 +34,7 @@ enum class ConversionDate : quint8 {
     Query,      // the server's date read once for the run
     RowDate,    // the row's own date (ColumnTable::conversionField)
     MonthEnd,   // the last day of the month of the row's date
+    MonthStart, // the first day of the month of the row's date
 };
 
 // The row colour a date column decides: a row whose `openField` is NULL takes
@@ -84,18 +85,53 @@ struct ScreenColumn {
 // A level of the grid's subtotal rows: rows are read in the order of the
 // levels' fields, and when a field's value changes a total row closes the
 // level (deepest first), its first cell `caption` + the value, the totalled
-// amounts of its rows under their columns.
+// amounts of its rows under their columns (and its balance under the running
+// balance's column). A level can open with a row of its own too.
 struct SubtotalLevel {
     QString field;
     QString caption;          // "Total da Unidade "
+    bool closeRow = true;     // false: the level closes without a row
+    bool openRow = false;     // a row opens the level: `openCaption` + its text, its opening balance
+    QString openCaption;
+    QString textField;        // the shown column of the open and close rows' text; empty: the first
+    bool closeText = true;    // the close row's caption is followed by the level's text
+    // Closed on paper only: the grid leaves the level out (QueryScreen::printBreaks).
+    bool printOnly = false;
+};
+
+// A running balance over the rows. Each detail row shows under `field` the
+// balance of level `level` (the whole run when -1) after the row: the opening
+// balance of its key plus the amounts `amount` of its rows so far. The
+// openings come from a named grid filled before the rows (NamedGrid::beforeRows),
+// one row per key: `openingKeys` are its fields holding the keys of levels 0
+// to `level`, `openingAmount` its amount. A key with an opening balance and
+// no rows is listed too (it opens and closes with its balance).
+struct RunningBalance {
+    QString field;            // the shown column of the balance ("Saldo"); empty: no balance
+    QString amount;           // the totalled amount of the table that moves it (shown or hidden)
+    int level = -1;
+    QString openingGrid;      // empty: every balance opens at zero
+    QStringList openingKeys;
+    QString openingAmount;
+    QString openingCaption;   // "SALDO INICIAL": a first row with the run's opening balance
+    QString closingCaption;   // "SALDO FINAL": a last row with the run's sums and balance
+    QString openingField;     // the shown column of a level's opening balance on its open row; empty: `field`
 };
 
 struct ColumnTable {
     QList<ScreenColumn> columns;
     QList<SubtotalLevel> levels;                  // outermost first; empty: no subtotal rows
+    RunningBalance balance;
+    // One grid row per distinct value of these fields, wherever in the result
+    // its rows come: the first row read of a key makes the grid row (its texts
+    // and dates, the first name read), the later ones add their converted
+    // amounts to its amount cells and totals (a screen's readRow() runs for the
+    // first row of a key only). Empty: one grid row per row.
+    QStringList groupBy;
     QString currencyField;                        // the row's currency, for Amount columns
     ConversionDate conversion = ConversionDate::Query;
     QString conversionField;                      // RowDate / MonthEnd: the date field
+    QString conversionFallback;                   // the date field of a row whose conversionField is NULL
 
     bool isEmpty() const { return columns.isEmpty(); }
     // Appends a column; gives its index among the shown columns (-1 for a hidden value).

@@ -14,6 +14,7 @@
 #include "services/ModSistemaPrint.h"
 #include "services/SessionParams.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +31,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
+#include <algorithm>
+#include <QStyle>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -95,7 +99,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        cutToCell(opt);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const auto* view = qobject_cast<const QTableView*>(option.widget);
         if (!view || !index.isValid() || view->currentIndex().row() != index.row())
             return;
@@ -113,6 +121,31 @@ public:
     }
 
 private:
+    // A one-line text far longer than its cell is cut before the style lays it
+    // out: the cell shows the same elided start, and a long history or path no
+    // longer costs a layout of all its characters at every repaint (while a
+    // query runs the window repaints every 100 ms). The cut keeps more
+    // characters than the narrowest glyphs could fit.
+    // A left-aligned text is also cut at the edge of the view: what lies
+    // beyond it is not drawn.
+    static void cutToCell(QStyleOptionViewItem& opt)
+    {
+        if (opt.text.size() < 64 || opt.text.contains(u'\n'))
+            return;
+        const QFontMetrics fm(opt.font);
+        int narrowest = fm.horizontalAdvance(u' ');
+        for (QChar c : {u'i', u'l', u'.', u'|', u'\'', u'j', u'!', u','})
+            narrowest = std::min(narrowest, fm.horizontalAdvance(c));
+        int room = opt.rect.width();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+        const bool left = !(opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+        if (area && left)
+            room = std::min(room, std::max(0, area->viewport()->width() - opt.rect.left()));
+        const qsizetype keep = qsizetype(room) / std::max(1, narrowest) + 16;
+        if (opt.text.size() > keep)
+            opt.text.truncate(keep);
+    }
+
     static int firstShown(const QHeaderView* header)
     {
         for (int v = 0; v < header->count(); ++v)
@@ -141,6 +174,8 @@ QString widgetText(const QWidget* w)
         return m->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
     return {};
 }
 
@@ -150,6 +185,8 @@ void setWidgetText(QWidget* w, const QString& text)
         m->setText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findText(text)));
 }
 
 } // namespace
@@ -249,17 +286,19 @@ void ScreenView::buildPanel()
         m_basisLabel = new QLabel(this);
         m_basisLabel->setObjectName(p.captionLabel);
         auto* lower = new MaskedEdit(QString::fromLatin1(kDateMask), this);
-        auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
         lower->setObjectName(p.lowerField);
-        upper->setObjectName(p.upperField);
         lower->fitToContent();
-        upper->fitToContent();
         m_panel->addWidget(m_basisLabel, row, 0);
         m_panel->addWidget(lower, row, 1);
-        m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
-        m_panel->addWidget(upper, row, 3);
         put(lower, p.lowerField, {});
-        put(upper, p.upperField, {});
+        if (!p.single()) {
+            auto* upper = new MaskedEdit(QString::fromLatin1(kDateMask), this);
+            upper->setObjectName(p.upperField);
+            upper->fitToContent();
+            m_panel->addWidget(new QLabel(QStringLiteral("até"), this), row, 2);
+            m_panel->addWidget(upper, row, 3);
+            put(upper, p.upperField, {});
+        }
         ++row;
     }
     for (const DateParam& date : d.dates) {
@@ -280,7 +319,7 @@ void ScreenView::buildPanel()
             option->setObjectName(indexed(g.name, i));
             group->addButton(option, i);
             addToOptionGrid(layout, option, i);
-            put(option, option->objectName(), g.hint);
+            put(option, option->objectName(), g.optionHints.value(i, g.hint));
         }
         // Pairs enabled by, or worded after, this group follow it at once.
         connect(group, &QButtonGroup::idToggled, this, [this, name = g.name](int id, bool on) {
@@ -313,6 +352,17 @@ void ScreenView::buildPanel()
         m_side->addWidget(frame);
     }
     for (const TextParam& t : d.texts) {
+        if (!t.choices.isEmpty()) {
+            auto* combo = new QComboBox(this);
+            combo->setObjectName(t.field);
+            combo->addItem(QString());
+            combo->addItems(t.choices);
+            m_panel->addWidget(new QLabel(t.caption, this), row, 0);
+            m_panel->addWidget(combo, row, 1, 1, 3);
+            put(combo, t.field, t.hint);
+            ++row;
+            continue;
+        }
         QLineEdit* edit = lineEdit(this, t.field, t.width, {t.defaultValue});
         m_panel->addWidget(new QLabel(t.caption, this), row, 0);
         m_panel->addWidget(edit, row, 1, 1, 3);
@@ -357,7 +407,10 @@ ScreenParams ScreenView::fieldValues() const
 {
     const ScreenDefinition& d = m_logic->definition();
     ScreenParams p = m_logic->params();
-    const auto text = [&](const QString& name) { p.setText(name, widgetText(field(name))); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            p.setText(name, widgetText(field(name)));
+    };
     for (const RangePair& r : d.ranges) {
         text(r.lowerField);
         text(r.upperField);
@@ -405,7 +458,10 @@ void ScreenView::writeFields()
 {
     const ScreenDefinition& d = m_logic->definition();
     const ScreenParams& p = m_logic->params();
-    const auto text = [&](const QString& name) { setWidgetText(field(name), p.text(name)); };
+    const auto text = [&](const QString& name) {
+        if (!name.isEmpty())
+            setWidgetText(field(name), p.text(name));
+    };
     // The values are written as they stand: an option set below resets nothing.
     const bool writing = m_writingFields;
     m_writingFields = true;
@@ -506,10 +562,12 @@ void ScreenView::tick(const QString& group, int index, bool on)
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             p.setChecked(group, i, i == index ? !on : b->isChecked());
-    TickCheck(*g, p, index, on);
+    const bool done = TickCheck(*g, p, index, on);
     for (int i = 0; i < g->captions.size(); ++i)
         if (auto* b = qobject_cast<QCheckBox*>(field(indexed(group, i))))
             b->setChecked(p.checked(group, i));
+    if (!done && !g->refusedMessage.isEmpty())
+        showMessage(g->refusedMessage, MsgIcon::Warning, {}, this);
 }
 
 QString ScreenView::hintFor(QWidget* widget) const
@@ -518,9 +576,13 @@ QString ScreenView::hintFor(QWidget* widget) const
     if (d.period) {
         const QString caption = m_logic->basisCaption();
         if (widget == field(d.period->lowerField))
-            return hints::lowerDate(caption);
-        if (widget == field(d.period->upperField))
-            return hints::upperDate(caption);
+            return d.period->single() && !d.period->singleHint.isEmpty()
+                       ? (d.period->singleHint.contains(QStringLiteral("%1")) ? d.period->singleHint.arg(caption)
+                                                                              : d.period->singleHint)
+                   : !d.period->lowerHint.isEmpty()                     ? d.period->lowerHint
+                                                                        : hints::lowerDate(caption);
+        if (!d.period->single() && widget == field(d.period->upperField))
+            return d.period->upperHint.isEmpty() ? hints::upperDate(caption) : d.period->upperHint;
     }
     if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
         const RangePair* r = d.range(stem);
@@ -546,9 +608,12 @@ std::optional<SecondLookup> ScreenView::secondLookup(const QString& fieldKey) co
 std::optional<CodeLookup> ScreenView::codeLookup(const QString& fieldKey) const
 {
     const ScreenDefinition& d = m_logic->definition();
+    const ScreenParams values = fieldValues();
+    if (std::optional<CodeLookup> variant = RangeLookup(d, values, fieldKey))
+        return variant;
     if (!d.codeLookup)
         return std::nullopt;
-    return d.codeLookup(fieldKey, fieldValues());
+    return d.codeLookup(fieldKey, values);
 }
 
 bool ScreenView::handleKey(int key)
@@ -594,7 +659,8 @@ void ScreenView::checkOnLeave(QWidget* widget)
         next && (next->objectName() == QLatin1String("cmdLimpar") || next->objectName() == QLatin1String("cmdFim")))
         return;
     QString message;
-    if (d.period && (widget == field(d.period->lowerField) || widget == field(d.period->upperField))) {
+    if (d.period && (widget == field(d.period->lowerField)
+                     || (!d.period->single() && widget == field(d.period->upperField)))) {
         if (!CheckDate(text))
             message = framemsg::DateFormat;
     } else if (d.currency && widget == field(d.currency->field) && !CurrencyExists(text)) {
@@ -719,13 +785,18 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
     };
     if (totalLabels)
         for (const TotalDef& t : d.totals)
-            m_totalLabels << amount(t.caption, t.field, t.mask);
+            m_totalLabels << (t.shown ? amount(t.caption, t.field, t.mask) : nullptr);
     for (const PanelFigure& f : d.figures) {
         QLabel* label = amount(f.caption, f.field, f.mask);
         label->installEventFilter(this);
         m_figureLabels.insert(f.field, label);
     }
     int at = 1;
+    if (!d.gridCaption.isEmpty()) {
+        auto* caption = new QLabel(d.gridCaption, this);
+        caption->setObjectName(QStringLiteral("lblConsulta"));
+        mainLayout()->insertWidget(at++, caption);
+    }
     mainLayout()->insertWidget(at++, m_grid, 1);
     if (d.totalsGrid) {
         buildTotalsGrid();
@@ -737,13 +808,17 @@ QueryScreenView::QueryScreenView(std::unique_ptr<QueryScreen> logic, QWidget* pa
         q.useNamedGrid(g.name, grid->gridModel());
         connect(grid, &Grid::copyRequested, this, [this] { CopyGridSelection(this); });
         m_namedGrids.insert(g.name, grid);
+        if (g.hidden) {
+            grid->setVisible(false);
+            continue;
+        }
         mainLayout()->insertWidget(at++, grid, 1);
     }
     mainLayout()->insertLayout(at, results);
 
     connect(addButton(QStringLiteral("cmdConsultar"), QStringLiteral("&Consultar"), hints::Query),
             &QPushButton::clicked, this, &QueryScreenView::runQuery);
-    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), {}), &QPushButton::clicked, this,
+    connect(addButton(QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"), d.printHint), &QPushButton::clicked, this,
             &ScreenView::printScreen);
     connect(addButton(QStringLiteral("cmdGeraArq"), QStringLiteral("&Gera Arq."), {}), &QPushButton::clicked, this,
             &QueryScreenView::exportGrid);
@@ -820,7 +895,8 @@ void QueryScreenView::refreshLabels()
 {
     ScreenView::refreshLabels();
     for (int i = 0; i < m_totalLabels.size(); ++i)
-        m_totalLabels[i]->setText(queryLogic().totalText(i));
+        if (m_totalLabels[i])
+            m_totalLabels[i]->setText(queryLogic().totalText(i));
     for (auto it = m_figureLabels.constBegin(); it != m_figureLabels.constEnd(); ++it)
         it.value()->setText(queryLogic().figureText(it.key()));
     if (m_totalsGrid)

@@ -94,7 +94,7 @@ void LevelBreaks::closeFrom(int position)
     }
 }
 
-void LevelBreaks::breakTo(const QStringList& keys, const QStringList& labels, int depth)
+void LevelBreaks::breakTo(const QStringList& keys, const QStringList& labels, int depth, const Pending* opening)
 {
     int changed = -1;
     for (int p = 0; p < depth; ++p) {
@@ -104,10 +104,22 @@ void LevelBreaks::breakTo(const QStringList& keys, const QStringList& labels, in
             break;
         }
     }
-    if (changed < 0)
+    const int openingDepth = opening ? depthOf(opening->keys) : 0;
+    if (changed < 0) {
+        if (opening)
+            addOpening(*opening, openingDepth);
         return;
+    }
     // Everything inside the changed level closes, whatever its own key.
     closeFrom(changed);
+    // The opening balance reaches the levels that stay open and the grand
+    // total now, and each level it belongs to as that level opens, so that
+    // the Open event carries it.
+    if (opening) {
+        for (int p = 0; p < qMin(changed, openingDepth); ++p)
+            addTo(m_state[m_active[p]].acc.balance, opening->amounts);
+        addTo(m_grand.balance, opening->amounts);
+    }
     for (int p = changed; p < depth; ++p) {
         const int level = m_active[p];
         State& s = m_state[level];
@@ -116,12 +128,15 @@ void LevelBreaks::breakTo(const QStringList& keys, const QStringList& labels, in
         s.key = keys.value(level);
         s.label = labelOf(keys, labels, level);
         s.acc = emptyAcc();
+        if (opening && p < openingDepth)
+            addTo(s.acc.balance, opening->amounts);
         if (m_sink) {
             BreakEvent e;
             e.kind = BreakEvent::Kind::Open;
             e.level = level;
             e.key = s.key;
             e.label = s.label;
+            e.balance = s.acc.balance;
             m_sink(e);
         }
     }
@@ -142,9 +157,7 @@ void LevelBreaks::flushPending()
     m_pending.reset();
     if (!m_listEmptyKeys)
         return;
-    const int depth = depthOf(pending.keys);
-    breakTo(pending.keys, pending.labels, depth);
-    addOpening(pending, depth);
+    breakTo(pending.keys, pending.labels, depthOf(pending.keys), &pending);
 }
 
 void LevelBreaks::opening(const QStringList& keys, const QList<double>& amounts, const QStringList& labels)
@@ -163,9 +176,7 @@ void LevelBreaks::row(const QStringList& keys, const QList<std::optional<double>
         else
             flushPending();
     }
-    breakTo(keys, labels, int(m_active.size()));
-    if (opening)
-        addOpening(*opening, depthOf(opening->keys));
+    breakTo(keys, labels, int(m_active.size()), opening ? &*opening : nullptr);
 
     QList<double> values(m_amounts, 0.0);
     for (int i = 0; i < m_amounts && i < amounts.size(); ++i)

@@ -40,7 +40,7 @@ struct BreakEvent {
     QString label;             // Open, Close: its printed text (the key when none was given)
     bool totalled = false;     // Close: the level gets a subtotal
     QList<double> sums;        // Close, GrandTotal: the amounts of its rows
-    QList<double> balance;     // Close, GrandTotal: opening balance plus those amounts
+    QList<double> balance;     // Open: its opening balance; Close, GrandTotal: opening balance plus those amounts
     int rows = 0;              // Close, GrandTotal: the rows it held
     int row = -1;              // Detail: the caller's row number
     QList<bool> shown;         // Detail: per declared level, whether its value shows on this row
@@ -110,7 +110,8 @@ private:
     Acc emptyAcc() const;
     // Closes and opens levels so that the active ones up to `depth` (a count of
     // active levels) carry the keys.
-    void breakTo(const QStringList& keys, const QStringList& labels, int depth);
+    // An opening balance given goes to the levels it belongs to as they open.
+    void breakTo(const QStringList& keys, const QStringList& labels, int depth, const Pending* opening = nullptr);
     void closeFrom(int activePosition);
     void addOpening(const Pending& opening, int depth);
     void flushPending();

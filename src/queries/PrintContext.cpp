@@ -14,9 +14,10 @@ namespace fin {
 PrintLine& PrintLine::at(int column, const QString& text)
 {
     column = qMax(column, 0);
-    if (m_text.size() < column)
-        m_text += QString(column - m_text.size(), u' ');
-    m_text = m_text.left(column) + text + m_text.mid(column + text.size());
+    const qsizetype end = column + text.size();
+    if (m_text.size() < end)
+        m_text.resize(end, u' ');
+    m_text.replace(column, text.size(), text);
     return *this;
 }
 

@@ -76,6 +76,10 @@ struct DrillRequest {
     QString grid;             // a NamedGrid of the screen
 };
 
+// Thrown by a run step that has already told the user why it failed (its own
+// message box): the run ends as a failed one without a second box.
+struct RunStepReported {};
+
 class QueryScreen : public ScreenLogic {
 public:
     explicit QueryScreen(ScreenDefinition definition);
@@ -159,25 +163,51 @@ protected:
     // The grid columns of a run: by default the table's shown columns.
     virtual QList<GridColumn> columns(const QueryContext& context) const;
     virtual QString statement(const QueryContext& context) const = 0;
+    // The text of a level's key on its rows ("Total em " + text): the key itself by default.
+    virtual QString levelText(int level, const QString& key) const;
     // Once per run, after the table's readers are resolved (nothing by default).
     virtual void prepareRows(const Recordset& rs, const QueryContext& context);
+    // Before each row of the statement, ahead of its beginRow: rows appended
+    // here (a group's heading, its opening balance) come before it (nothing by default).
+    virtual void beforeRow(const Recordset& rs, RowFill& fill);
     // Between the frame's beginRow and endRow, after the declared cells (nothing by default).
     virtual void readRow(const Recordset& rs, RowFill& fill);
+    // A screen whose grid lines merge several rows (a summary whose rows come
+    // per currency and are converted before they are added up) reads the whole
+    // statement itself and appends its lines to fill.model(), totals through
+    // fill.add(); `stop` is asked between rows with the rows read so far and
+    // says when the user pressed Esc. True when it did; by default the frame's
+    // row loop reads the rows (false).
+    virtual bool readAllRows(Recordset& rs, const QueryContext& context, RowFill& fill,
+                             const std::function<bool(int)>& stop);
+    // Such a screen says whether its lines include subtotal rows (the header
+    // then does not sort, as with the table's levels).
+    void setSubtotalsShown(bool shown) { m_subtotals = shown; }
     // Before the statement runs; rows appended here come before its rows (nothing by default).
     virtual void beforeRows(const QueryContext& context, RowFill& fill);
     // After the statement's last row (nothing by default).
     virtual void afterRows(const QueryContext& context, RowFill& fill);
     // Registers what ends a step's work (drops a view); run once, see above.
+    // A step that uses the derived screen's members needs that screen's
+    // destructor to call closeRun(): this class's destructor runs after them.
     void onRunClose(std::function<void()> step);
     // Runs the registered close steps now (the next run does it first itself).
     void closeRun();
+    // The text the error box of a failing step shows before the error, from
+    // now until the run ends ("Erro consultando view temporaria"); each run starts without.
+    void setFailureContext(const QString& text) { m_failureContext = text; }
     // The table's SELECT list for a run ("expression AS field, ...").
     QString selectList(const QueryContext& context) const { return columnTable(context).selectList().join(QStringLiteral(", ")); }
     // The column table of the last run (or of the run being read).
     const ColumnTable& runTable() const { return m_table; }
     // The printed lines of one grid row (shown order), through the context.
     virtual void printRow(int row, PrintContext& context);
-    // Every data row of the grid through printRow(), watching the stop key.
+    // The printed line that closes a print-only level: its caption (and text)
+    // and the sums of its rows at their totals' print columns.
+    virtual void printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
+                                 PrintContext& context);
+    // Every data row of the grid through printRow(), watching the stop key;
+    // the print-only levels close between them.
     bool printBody(PrintContext& context) override;
     const ScreenParams* printParams() override;
     // The server clock of the last run.
@@ -189,9 +219,16 @@ private:
     QList<std::function<void()>> m_closeSteps;
     std::unique_ptr<QObject> m_exitWatch;     // runs the close steps when the program quits
     void fillOutputs(const QueryContext& context);
+    void failRun(const DbError* error);
     void fillGrid(const NamedGrid& grid, const QString& sql, const QueryContext& context);
     void fillTotalsGrid();
-    void clearOutputs();
+    void clearOutputs(bool keepBeforeRows = false);
+    bool isBeforeRowsGrid(const QString& name) const;
+    // The grids filled before the rows, each from its named statement.
+    void fillBeforeRows(const QueryContext& context);
+    // The running balance's openings from its grid: keys (outermost first) and
+    // amounts, in key order, one per key.
+    QList<std::pair<QStringList, double>> balanceOpenings() const;
 
     std::unique_ptr<GridModel> m_own;
     GridModel* m_model;
@@ -206,6 +243,7 @@ private:
     bool m_subtotals = false;
     bool m_stopped = false;
     QDateTime m_runTime;
+    QString m_failureContext;
 };
 
 } // namespace fin

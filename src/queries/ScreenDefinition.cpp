@@ -438,6 +438,8 @@ QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const S
 QString checkPeriod(const PeriodParam& period, const ScreenParams& p)
 {
     for (const QString& field : {period.lowerField, period.upperField}) {
+        if (field.isEmpty())
+            continue;
         const QString t = p.text(field).trimmed();
         if (t.isEmpty()) {
             if (period.required)
@@ -533,7 +535,12 @@ QString PeriodCondition(const ScreenDefinition& d, const ScreenParams& p, const 
 bool RangeActive(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
 {
     const RangePair* r = d.range(stem);
-    return r && (r->enabledBy.isEmpty() || p.option(r->enabledBy) == r->enabledWhen);
+    if (!r)
+        return false;
+    if (r->enabledBy.isEmpty())
+        return true;
+    const int on = p.option(r->enabledBy);
+    return on == r->enabledWhen || r->enabledAlso.contains(on);
 }
 
 RangePair::Variant RangeShown(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)
@@ -547,6 +554,18 @@ RangePair::Variant RangeShown(const ScreenDefinition& d, const ScreenParams& p, 
             return r->variants[i];
     }
     return {r->caption, r->lowerHint, r->upperHint};
+}
+
+std::optional<CodeLookup> RangeLookup(const ScreenDefinition& d, const ScreenParams& p, const QString& fieldKey)
+{
+    for (const RangePair& r : d.ranges) {
+        if (r.followsOption.isEmpty() || (fieldKey.compare(r.lowerField, Qt::CaseInsensitive) != 0
+                                          && fieldKey.compare(r.upperField, Qt::CaseInsensitive) != 0))
+            continue;
+        const int i = p.option(r.followsOption);
+        return i >= 0 && i < r.variants.size() ? r.variants[i].lookup : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString RangeLower(const ScreenDefinition& d, const ScreenParams& p, const QString& stem)

@@ -51,12 +51,15 @@ struct RangePair {
     // the option `enabledWhen` on; a disabled pair is neither checked nor a condition.
     QString enabledBy;
     int enabledWhen = 0;
+    QList<int> enabledAlso;   // further options of `enabledBy` that enable it (a pair two groupings share)
     // Caption, hints and picker that follow an option group: `variants[i]` while
     // option i of `followsOption` is on (the screen's codeLookup reads the option).
     struct Variant {
         QString caption;
         QString lowerHint;
         QString upperHint;
+        // The picker of both fields while the option is on; none: the field's usual one.
+        std::optional<CodeLookup> lookup = std::nullopt;
     };
     QString followsOption;
     QList<Variant> variants;
@@ -119,6 +122,15 @@ struct PeriodParam {
     QList<DateBasis> bases;
     int defaultBasis = 0;
     bool required = false;    // "Data inválida, não pode estar em branco" for an empty end
+    // Hints of the two fields as the screen words them; empty: hints::lowerDate /
+    // upperDate of the chosen basis' caption.
+    QString lowerHint = {};
+    QString upperHint = {};
+    // A single date: upperField left empty gives one masked field, captioned
+    // by the chosen basis, with this hint (empty: the lower date's hint; a "%1"
+    // in it takes the basis' caption).
+    QString singleHint;
+    bool single() const { return upperField.isEmpty(); }
 };
 
 // The currency of the amounts shown (txtMoeda, 5, SessionParams.DefaultCurrency).
@@ -137,6 +149,7 @@ struct OptionGroup {
     int defaultIndex = 0;
     QString hint;
     QString noneMessage;      // when no option is on; empty: not checked
+    QStringList optionHints = {};   // a hint of each option's own; missing ones take `hint`
 };
 
 class ScreenParams;
@@ -153,6 +166,8 @@ struct CheckGroup {
     QString hint;
     QString noneMessage;      // when none is ticked; empty: not checked
     Pick pick = Pick::Any;
+    // Said at once when the rule refuses to untick the last box; empty: refused silently.
+    QString refusedMessage = {};
 };
 
 // Ticks or unticks box `index` of a group under its Pick rule; false when the
@@ -177,6 +192,9 @@ struct TextParam {
     QString hint;
     bool code = true;
     bool lookup = true;       // false: F2 does nothing on it
+    // A list to choose from (a combo box whose first entry is empty); the
+    // parameter holds the chosen text. Empty: a text field.
+    QStringList choices;
 };
 
 // A grand total: its label field on the screen ("txtTotalB"), its caption and
@@ -186,6 +204,7 @@ struct TotalDef {
     QString caption;          // "Bruto"
     int printEndColumn = 0;   // last column of the amount on the printed total line
     QString mask = QStringLiteral("###,###,##0.00");
+    bool shown = true;        // false: a column total of the totals grid and the printout only
 };
 
 // A second list of a query screen, filled after the main rows by the screen's
@@ -194,6 +213,15 @@ struct TotalDef {
 struct NamedGrid {
     QString name;             // also the grid widget's object name
     ColumnTable columns;
+    // Filled before the result rows (the openings of a running balance): a
+    // failure stops the run with `failureMessage` (empty: the error itself).
+    bool beforeRows = false;
+    QString failureMessage;
+    bool hidden = false;      // a work grid the window does not show
+    // Rows with equal values of these fields add their amounts into one row
+    // (the statement orders by them); `summed` with no fields: one row in all.
+    bool summed = false;
+    QStringList sumBy;
 };
 
 // A figure of the result panel: a label showing, with its mask, the sum of the
@@ -280,6 +308,10 @@ struct ScreenDefinition {
     // date fields, the currency, the check groups, the option groups.
     QList<CheckStep> checkOrder;
     QString gridHint = hints::Grid;
+    // A caption over the result grid ("Documentos a Receber/Recebidos"); empty: none.
+    QString gridCaption = {};
+    // The hint of "&Imprimir"; empty: none.
+    QString printHint = {};
     // The grid's hint while its rows cannot be sorted (subtotal rows shown).
     QString gridHintUnsorted = hints::GridUnsorted;
     // Shown through ShowError when the grid cannot take every row.
@@ -300,12 +332,15 @@ struct ScreenDefinition {
     // A totals grid (grdConsultaT) under the result grid, its columns aligned
     // and scrolled with it: the table's totals under the columns that feed them.
     bool totalsGrid = false;
-    // The first cell of the totals grid's row ("Totais", "Total Geral").
-    QString totalsGridLabel = QStringLiteral("Totais");
+    QString totalsGridCaption = QStringLiteral("Totais");   // the first cell of its row ("Totais", "Total Geral")
     // The totals are shown in the totals grid only, with no labels in the panel.
     bool totalsInGridOnly = false;
+    // The caption of the printed grand-total line ("TOTAL GERAL", "T O T A I S");
+    // empty: the run prints no grand-total line.
+    QString grandTotalCaption = framemsg::GrandTotal;
     PageOrientation orientation = PageOrientation::Landscape;
     bool printStoppable = true;    // Esc stops a print run with the interruption line
+    bool pageNumbers = true;       // false: page headers without "PÁGINA :"
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;
 
@@ -364,6 +399,10 @@ QString RangeSql(const ScreenDefinition& definition, const ScreenParams& params,
 bool RangeActive(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 // The caption and hints of a pair as its option has them now.
 RangePair::Variant RangeShown(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
+// The picker a pair's variant gives the field (upper-cased name) now; none when
+// the field is no such pair's or its variant keeps the usual picker.
+std::optional<CodeLookup> RangeLookup(const ScreenDefinition& definition, const ScreenParams& params,
+                                      const QString& fieldKey);
 // The lower and upper typed values of a pair, normalised (RangeCode).
 QString RangeLower(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);
 QString RangeUpper(const ScreenDefinition& definition, const ScreenParams& params, const QString& stem);

@@ -122,14 +122,18 @@ QStringList ScreenLogic::columnHeadings(const ScreenParams&) const
 void ScreenLogic::printPageHeader(PrintContext& context)
 {
     const ScreenParams& params = context.params();
-    PrintPageHeader(context.job(), {session().CompanyName, printTitle(params), context.time(), parameterLines(params),
-                                    columnHeadings(params)});
+    PageHeader header{session().CompanyName, printTitle(params), context.time(), parameterLines(params),
+                      columnHeadings(params)};
+    header.pageNumber = m_def.pageNumbers;
+    PrintPageHeader(context.job(), header);
 }
 
 void ScreenLogic::printTotals(PrintContext& context)
 {
+    if (m_def.grandTotalCaption.isEmpty())
+        return;
     const QList<double> values = printTotalsValues();
-    PrintLine line(framemsg::GrandTotal);
+    PrintLine line(m_def.grandTotalCaption);
     for (int i = 0; i < m_def.totals.size(); ++i)
         line.right(totalPrintEnd(i), FormatNumber(values.value(i), m_def.totals[i].mask));
     context.keep(2);

@@ -69,7 +69,8 @@ public:
     // The page header (StartPrintPage is the context's): company and
     // "PÁGINA :", title and "DATA :", parameter lines, column headings.
     virtual void printPageHeader(PrintContext& context);
-    // The grand-total line: "T O T A L   G E R A L" and each total at its column.
+    // The grand-total line: the definition's caption ("T O T A L   G E R A L")
+    // and each total at its column; none when the caption is empty.
     virtual void printTotals(PrintContext& context);
     // The last column of a grand total's amount on that line.
     virtual int totalPrintEnd(int index) const { return m_def.totals.value(index).printEndColumn; }

@@ -90,6 +90,8 @@ public:
         m_currencyField = table.currencyField.isEmpty() ? -1 : RowFill::field(rs, table.currencyField);
         m_conversion = table.conversion;
         m_conversionField = table.conversion == ConversionDate::Query ? -1 : RowFill::field(rs, table.conversionField);
+        m_conversionFallback = m_conversionField < 0 || table.conversionFallback.isEmpty()
+                                   ? -1 : RowFill::field(rs, table.conversionFallback);
         m_currencyBytes.clear();
         m_currency = QString();
         m_levelFields.clear();
@@ -99,18 +101,90 @@ public:
             m_levelFields.push_back(RowFill::field(rs, level.field));
         m_amountCells.clear();
         for (size_t i = 0; i < m_cells.size(); ++i)
-            if (m_cells[i].op == Op::Amount && m_cells[i].total >= 0)
+            if ((m_cells[i].op == Op::Amount || m_cells[i].op == Op::HiddenAmount) && m_cells[i].total >= 0)
                 m_amountCells.push_back(int(i));
         m_amounts = QList<std::optional<double>>(qsizetype(m_amountCells.size()));
+        m_groupFields.clear();
+        m_groupDays.clear();
+        for (const QString& field : table.groupBy) {
+            m_groupFields.push_back(RowFill::field(rs, field));
+            bool day = false;
+            for (const ScreenColumn& c : table.columns)
+                day = day || (c.read == ColumnRead::Date && c.field.compare(field, Qt::CaseInsensitive) == 0);
+            m_groupDays.push_back(day);
+        }
     }
 
-    // The grid columns of the amounts the subtotals add, in the engine's order.
+    // The row's grouping key (ColumnTable::groupBy): the fields' bytes without
+    // their blank padding, each closed by a byte no text holds; a date column's
+    // field by its day, so that times of one day make one key.
+    const std::string& groupKey(const Recordset& rs)
+    {
+        m_groupKey.clear();
+        for (size_t i = 0; i < m_groupFields.size(); ++i) {
+            const int f = m_groupFields[i];
+            if (rs.isNull(f)) {
+                m_groupKey += '\x01';
+            } else if (m_groupDays[i]) {
+                const std::optional<double> serial = rs.daySerial(f);
+                m_groupKey += std::to_string(serial ? qint64(std::floor(*serial)) : 0);
+            } else {
+                const QUtf8StringView v = chopped(rs.utf8(f));
+                m_groupKey.append(v.data(), size_t(v.size()));
+            }
+            m_groupKey += '\0';
+        }
+        return m_groupKey;
+    }
+
+    // A later row of a key already on the grid: its amounts, converted as read()
+    // converts them, added to the cells of grid row `row` and to the totals.
+    void addTo(int row, const Recordset& rs, RowFill& fill)
+    {
+        GridModel& m = fill.model();
+        readCurrency(rs);
+        const QDate day = conversionDay(rs);
+        for (const Cell& c : m_cells) {
+            std::optional<double> amount;
+            switch (c.op) {
+            case Op::Amount:
+            case Op::HiddenAmount:
+                amount = converted(rs, fill, c, day);
+                fill.add(c.total, amount);
+                break;
+            case Op::Raw:
+            case Op::HiddenRaw:
+                amount = roundCents(rs.number(c.field));
+                break;
+            default:
+                continue;
+            }
+            if (!amount)
+                continue;
+            if (c.column >= 0)
+                m.setCellNumber(row, c.column, roundCents(m.cellValue(row, c.column).toDouble() + *amount));
+            else
+                m.setHiddenValue(row, c.target, roundCents(m.hiddenValue(row, c.target).toDouble() + *amount));
+        }
+    }
+
+    // The grid columns of the amounts the subtotals add, in the engine's order
+    // (-1 for a hidden amount: added, not shown).
     QList<int> amountColumns() const
     {
         QList<int> columns;
         for (int i : m_amountCells)
             columns << m_cells[size_t(i)].column;
         return columns;
+    }
+    // The position in the engine's order of the totalled amount read from
+    // table column `tableIndex`; -1 when it is none.
+    int amountPosition(int tableIndex) const
+    {
+        for (size_t i = 0; i < m_amountCells.size(); ++i)
+            if (m_amountCells[i] == tableIndex)
+                return int(i);
+        return -1;
     }
 
     // The row's level keys (rebuilt only when their bytes change) and its
@@ -207,10 +281,14 @@ private:
     {
         if (m_conversionField < 0)
             return {};
-        const std::optional<double> serial = rs.daySerial(m_conversionField);
+        std::optional<double> serial = rs.daySerial(m_conversionField);
+        if (!serial && m_conversionFallback >= 0)
+            serial = rs.daySerial(m_conversionFallback);
         if (!serial)
             return {};
         const QDate day = QDate(1899, 12, 30).addDays(qint64(std::floor(*serial)));
+        if (m_conversion == ConversionDate::MonthStart)
+            return QDate(day.year(), day.month(), 1);
         return m_conversion == ConversionDate::MonthEnd ? QDate(day.year(), day.month(), day.daysInMonth()) : day;
     }
 
@@ -240,6 +318,7 @@ private:
     std::vector<Color> m_colors;
     int m_currencyField = -1;
     int m_conversionField = -1;
+    int m_conversionFallback = -1;
     ConversionDate m_conversion = ConversionDate::Query;
     std::string m_currencyBytes;
     QString m_currency;
@@ -248,6 +327,9 @@ private:
     QStringList m_keys;
     std::vector<int> m_amountCells;           // indexes into m_cells of the totalled amounts
     QList<std::optional<double>> m_amounts;
+    std::vector<int> m_groupFields;
+    std::vector<bool> m_groupDays;
+    std::string m_groupKey;
 };
 
 } // namespace fin

@@ -104,13 +104,14 @@ QString GetDocumentStatusText(const QString& side, const QString& status)
     return payableStatusText(status);
 }
 
-std::optional<BankAccountKey> GetAdvanceAccount(const QString& partnerType, const QString& partnerCode)
+std::optional<BankAccountKey> GetAdvanceAccount(const QString& partnerType, const QString& partnerCode, bool quiet)
 {
     const QString company = session().CompanyCode;
     const auto standard = GetDefaultAccount(company, QStringLiteral("AD"));
     if (!standard) {
-        showMessage(QStringLiteral("Agência padrão de adiantamento não foi cadastrada, verifique e corrija."),
-                    MsgIcon::Warning);
+        if (!quiet)
+            showMessage(QStringLiteral("Agência padrão de adiantamento não foi cadastrada, verifique e corrija."),
+                        MsgIcon::Warning);
         return std::nullopt;
     }
     const QString table = QStringLiteral("Conta");

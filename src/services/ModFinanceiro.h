@@ -38,8 +38,10 @@ bool HasOpenInstalments(const QString& side, const TitleKey& document);
 QString GetDocumentStatusText(const QString& side, const QString& status);
 // The partner's advance account in the current company: the bank and agency
 // of the company's default "AD" account and the account coded by partner type
-// and code. No value (after its message) when there is none.
-std::optional<BankAccountKey> GetAdvanceAccount(const QString& partnerType, const QString& partnerCode);
+// and code. No value (after its message) when there is none; `quiet` leaves the
+// missing standard agency unsaid (a sheet that shows it empty).
+std::optional<BankAccountKey> GetAdvanceAccount(const QString& partnerType, const QString& partnerCode,
+                                                bool quiet = false);
 
 // The account's balance (credits "1" minus debits "2") at a cut-off date.
 // cutOffMode: "REGINC"/"REGEXC" by movement date, "COMINC"/"COMEXC" by clearing

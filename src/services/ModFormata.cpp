@@ -1,10 +1,14 @@
 #include "services/ModFormata.h"
 
+#include "db/Cents.h"
 #include "db/Dialect.h"
 #include "platform/Masks.h"
 #include "services/SessionParams.h"
 
 #include <QLocale>
+
+#include <array>
+#include <cmath>
 
 namespace fin {
 
@@ -79,8 +83,25 @@ QString FormatAddress(const QString& street, const QString& number,
     return out;
 }
 
-QString FormatNumber(double value, const QString& mask)
+namespace {
+
+// A number mask taken apart once: the literal text around the placeholders,
+// the zeros the whole part keeps, thousands grouping and the decimals.
+struct NumberMask {
+    QString mask;
+    QString prefix, suffix;
+    int minIntDigits = 0;
+    bool grouping = false;
+    int decimals = 0;
+    int requiredDecimals = 0;
+    bool placeholders = false;
+    bool used = false;        // a cache slot in use
+};
+
+NumberMask parseNumberMask(const QString& mask)
 {
+    NumberMask m;
+    m.mask = mask;
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         if (isNumberPlaceholder(mask.at(i))) {
@@ -90,41 +111,111 @@ QString FormatNumber(double value, const QString& mask)
         }
     }
     if (first < 0)
-        return mask;
+        return m;
+    m.placeholders = true;
     const QString core = mask.mid(first, last - first + 1);
     const qsizetype point = core.indexOf(u'.');
     const QString intMask = point < 0 ? core : core.left(point);
     const QString fracMask = point < 0 ? QString() : core.mid(point + 1);
-    const int decimals = int(fracMask.count(u'0') + fracMask.count(u'#'));
-    const int requiredDecimals = int(fracMask.count(u'0'));
+    m.prefix = mask.left(first);
+    m.suffix = mask.mid(last + 1);
+    m.minIntDigits = int(intMask.count(u'0'));
+    m.grouping = intMask.contains(u',');
+    m.decimals = int(fracMask.count(u'0') + fracMask.count(u'#'));
+    m.requiredDecimals = int(fracMask.count(u'0'));
+    return m;
+}
 
-    const QString plain = Dialect::sqlNumber(value, decimals); // "-1234.50", rounded in decimal
-    if (plain == QLatin1String("NULL"))
-        return {};
-    const bool negative = plain.startsWith(u'-');
-    const QString unsignedText = negative ? plain.mid(1) : plain;
-    const qsizetype dot = unsignedText.indexOf(u'.');
-    QString intDigits = dot < 0 ? unsignedText : unsignedText.left(dot);
-    QString fracDigits = dot < 0 ? QString() : unsignedText.mid(dot + 1);
+// The few masks a program uses, each parsed once per thread.
+const NumberMask& numberMask(const QString& mask)
+{
+    thread_local std::array<NumberMask, 8> cache;
+    thread_local size_t next = 0;
+    for (const NumberMask& m : cache)
+        if (m.used && m.mask == mask)
+            return m;
+    NumberMask& slot = cache[next];
+    next = (next + 1) % cache.size();
+    slot = parseNumberMask(mask);
+    slot.used = true;
+    return slot;
+}
 
-    while (intDigits.startsWith(u'0'))
-        intDigits.remove(0, 1);
-    intDigits = intDigits.rightJustified(intMask.count(u'0'), u'0');
-    if (intMask.contains(u','))
-        for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3)
-            intDigits.insert(i, u'.');
-    while (fracDigits.size() > requiredDecimals && fracDigits.endsWith(u'0'))
-        fracDigits.chop(1);
+} // namespace
 
-    QString number = intDigits;
-    if (!fracDigits.isEmpty())
-        number += u',' + fracDigits;
-    return mask.left(first) + (negative ? QStringLiteral("-") : QString()) + number + mask.mid(last + 1);
+QString FormatNumber(double value, const QString& mask)
+{
+    const NumberMask& m = numberMask(mask);
+    if (!m.placeholders)
+        return mask;
+    bool negative = false;
+    QString intDigits, fracDigits;
+    if (m.decimals == 2 && std::isfinite(value) && std::fabs(value) < 1e13) {
+        // Amounts: rounded to their cents as everywhere else, digits from the
+        // whole number of cents (no decimal text of the double is needed).
+        const qint64 cents = std::llround(roundCents(value) * 100.0);
+        negative = cents < 0;
+        const qint64 magnitude = negative ? -cents : cents;
+        if (magnitude >= 100)
+            intDigits = QString::number(magnitude / 100);
+        const int c = int(magnitude % 100);
+        const QChar digits[2] = {QChar(u'0' + c / 10), QChar(u'0' + c % 10)};
+        fracDigits = QString(digits, 2);
+    } else {
+        const QString plain = Dialect::sqlNumber(value, m.decimals); // "-1234.50", rounded in decimal
+        if (plain == QLatin1String("NULL"))
+            return {};
+        negative = plain.startsWith(u'-');
+        const QString unsignedText = negative ? plain.mid(1) : plain;
+        const qsizetype dot = unsignedText.indexOf(u'.');
+        intDigits = dot < 0 ? unsignedText : unsignedText.left(dot);
+        fracDigits = dot < 0 ? QString() : unsignedText.mid(dot + 1);
+        qsizetype zeros = 0;
+        while (zeros < intDigits.size() && intDigits.at(zeros) == u'0')
+            ++zeros;
+        intDigits.remove(0, zeros);
+    }
+    if (intDigits.size() < m.minIntDigits)
+        intDigits = intDigits.rightJustified(m.minIntDigits, u'0');
+    qsizetype frac = fracDigits.size();
+    while (frac > m.requiredDecimals && fracDigits.at(frac - 1) == u'0')
+        --frac;
+    QString out;
+    out.reserve(m.prefix.size() + 1 + intDigits.size() * 4 / 3 + 1 + frac + m.suffix.size());
+    out += m.prefix;
+    if (negative)
+        out += u'-';
+    const qsizetype n = intDigits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m.grouping && i > 0 && (n - i) % 3 == 0)
+            out += u'.';
+        out += intDigits.at(i);
+    }
+    if (frac > 0) {
+        out += u',';
+        out += QStringView(fracDigits).first(frac);
+    }
+    out += m.suffix;
+    return out;
 }
 
 QString FormatDate(const QDate& date, const QString& format)
 {
-    return date.isValid() ? QLocale::c().toString(date, MaskToQtDateFormat(format)) : QString();
+    if (!date.isValid())
+        return {};
+    // The usual masks, written straight from the day, month and year.
+    const int y = date.year();
+    if (y >= 1000 && y <= 9999) {
+        const auto two = [](int n) {
+            const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+            return QString(digits, 2);
+        };
+        if (format == QLatin1String("DD/MM/YYYY"))
+            return two(date.day()) + u'/' + two(date.month()) + u'/' + QString::number(y);
+        if (format == QLatin1String("YYYYMMDD"))
+            return QString::number(y) + two(date.month()) + two(date.day());
+    }
+    return QLocale::c().toString(date, MaskToQtDateFormat(format));
 }
 
 QString FormatDate(const QDateTime& dateTime, const QString& format)

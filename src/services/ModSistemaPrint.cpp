@@ -314,8 +314,11 @@ void PrintPageHeader(PrintJob& job, const PageHeader& h)
     const bool viewer = h.layout == PageHeaderLayout::Viewer;
     const QString gap = viewer ? QString() : QStringLiteral(" ");
     job.setFont(PrintJob::DefaultFontSize);
-    job.printLine(headerLine(job, h.company,
-                             QStringLiteral("PÁGINA :") + gap + FormatNumber(job.pageNumber(), QStringLiteral("#,###"))));
+    if (h.pageNumber)
+        job.printLine(headerLine(job, h.company,
+                                 QStringLiteral("PÁGINA :") + gap + FormatNumber(job.pageNumber(), QStringLiteral("#,###"))));
+    else
+        job.printLine(h.company);
     job.printLine(headerLine(job, h.title,
                              QStringLiteral("DATA :") + gap + FormatDate(h.time, QStringLiteral("DD/MM/YYYY HH:MM"))));
     job.printLine();

@@ -118,6 +118,7 @@ struct PageHeader {
     QStringList parameterLines;
     QStringList headings;
     PageHeaderLayout layout = PageHeaderLayout::Screen;
+    bool pageNumber = true;   // false: the company line carries no "PÁGINA :"
 };
 
 // Prints the header at the top of the job's current page (after StartPrintPage).

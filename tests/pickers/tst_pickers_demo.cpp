@@ -61,7 +61,7 @@ void TestPickersDemo::documentTypesListedByDefault()
     frmGridDocumento picker(&caller);
     const int rows = picker.search();
     QCOMPARE(messages.texts(), QStringList{});
-    QCOMPARE(rows, 16);
+    QCOMPARE(rows, 17);   // the sixteen core types and the forecast type
     for (int r = 0; r < rows; ++r)
         for (int c : {2, 3, 4})   // sign, mode and kind shown as words
             QVERIFY2(!picker.model()->cellText(r, c).isEmpty(), qPrintable(picker.model()->cellText(r, 0)));

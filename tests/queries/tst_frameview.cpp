@@ -120,7 +120,7 @@ private slots:
         ScreenDefinition d = frameTestDefinition();
         d.totalsGrid = true;
         d.totalsInGridOnly = true;
-        d.totalsGridLabel = QStringLiteral("Total Geral");
+        d.totalsGridCaption = QStringLiteral("Total Geral");
         QueryScreenView view(std::make_unique<FrameTestScreen>(d));
         view.show();
         QVERIFY(!view.findChild<QLabel*>(QStringLiteral("txtTotalB")));

@@ -37,6 +37,50 @@ public:
     }
 };
 
+// Receivables by unit with a running balance per unit: each unit opens with
+// the opening balance the work grid holds for it (rows of one unit added up),
+// a unit with an opening balance and no rows is listed too.
+class BalanceScreen : public ExampleScreen {
+public:
+    explicit BalanceScreen(QString openingSql)
+        : ExampleScreen([] {
+              ScreenDefinition d = exampleDefinition();
+              using C = ScreenColumn;
+              d.columns.add(C::amount(QStringLiteral("Saldo"), QStringLiteral("Saldo"), -1, QStringLiteral("0")));
+              SubtotalLevel unit{QStringLiteral("Unidade"), QStringLiteral("Total da Unidade ")};
+              unit.openRow = true;
+              unit.openCaption = QStringLiteral("Saldo de ");
+              d.columns.levels = {unit};
+              d.columns.balance = RunningBalance{QStringLiteral("Saldo"), QStringLiteral("Valor"), 0,
+                                                 QStringLiteral("grdCalculo"), {QStringLiteral("Unidade")},
+                                                 QStringLiteral("Valor"), QStringLiteral("SALDO INICIAL"),
+                                                 QStringLiteral("SALDO FINAL")};
+              NamedGrid work{QStringLiteral("grdCalculo"), {}};
+              work.beforeRows = true;
+              work.hidden = true;
+              work.summed = true;
+              work.sumBy = {QStringLiteral("Unidade")};
+              work.failureMessage = QStringLiteral("Erro obtendo saldo inicial");
+              work.columns.currencyField = QStringLiteral("Moeda");
+              work.columns.add(C::text(QStringLiteral("Unidade"), QStringLiteral("Unidade")));
+              work.columns.add(C::hiddenText(QStringLiteral("Moeda"), QStringLiteral("Moeda")));
+              work.columns.add(C::amount(QStringLiteral("Valor"), QStringLiteral("Saldo")));
+              d.grids = {work};
+              return d;
+          }()),
+          m_openingSql(std::move(openingSql))
+    {
+    }
+    QString statement(const QueryContext& c) const override
+    {
+        return ExampleScreen::statement(c).replace(QStringLiteral("ORDER BY 4, 1, 2"), QStringLiteral("ORDER BY 1, 2, 3"));
+    }
+    QString namedStatement(const QString&, const QueryContext&) const override { return m_openingSql; }
+
+private:
+    QString m_openingSql;
+};
+
 QStringList shown(const GridModel& m)
 {
     QStringList rows;
@@ -81,6 +125,40 @@ private slots:
         QCOMPARE(s.model().dataRowCount(), 4);
         QCOMPARE(s.totals(), QList<double>({27.0}));
         QVERIFY(s.subtotalsShown());
+    }
+
+    void runningBalanceOpensEachKey()
+    {
+        // U0 has an opening balance and no rows; U1's two opening rows add up,
+        // one of them in US$ (converted before it is added); U2 opens at zero.
+        BalanceScreen s(QStringLiteral("SELECT 'U1' AS Unidade, 'R$' AS Moeda, 1 AS Valor UNION ALL "
+                                       "SELECT 'U0', 'R$', 3 UNION ALL SELECT 'U1', 'US$', 0.4 ORDER BY 1"));
+        MessageRecorder messages;
+        QVERIFY(s.query());
+        QCOMPARE(shown(s.model()), QStringList({"= SALDO INICIAL||", "= Saldo de U0||", "= Total da Unidade U0||0,00",
+                                                "= Saldo de U1||", "U1|DUP 1|10,00", "U1|DUP 2|10,00", "U1|NF 3|",
+                                                "= Total da Unidade U1||20,00", "= Saldo de U2||", "U2|NF 4|7,00",
+                                                "= Total da Unidade U2||7,00", "= SALDO FINAL||27,00"}));
+        QStringList balances;
+        for (int r = 0; r < s.model().rowCount(); ++r)
+            balances << s.model().cellText(r, 5);
+        QCOMPARE(balances, QStringList({"6,00", "3,00", "3,00", "3,00", "13,00", "23,00", "23,00", "23,00", "0,00",
+                                        "7,00", "7,00", "33,00"}));
+        // The work grid holds one row per key, summed after conversion.
+        GridModel* work = s.namedGrid(QStringLiteral("grdCalculo"));
+        QCOMPARE(work->rowCount(), 2);
+        QCOMPARE(work->cellText(1, 0) + u' ' + work->cellText(1, 1), QStringLiteral("U1 3,00"));
+        QVERIFY(s.subtotalsShown());
+    }
+
+    void failedOpeningStopsTheRun()
+    {
+        BalanceScreen s(QStringLiteral("SELECT nothing FROM NO_SUCH_TABLE"));
+        MessageRecorder messages;
+        QVERIFY(!s.query());
+        QCOMPARE(s.model().rowCount(), 0);
+        QCOMPARE(messages.requests().size(), 1);
+        QVERIFY(messages.requests().first().text.contains(QStringLiteral("Erro obtendo saldo inicial")));
     }
 
     void headerSortsOnlyWithoutSubtotals()

@@ -146,6 +146,9 @@ private slots:
         QTest::newRow("decimal rounding") << 2.675 << "#,###,###,##0.00" << "2,68";
         QTest::newRow("rounding carries into thousands") << 999.999 << "#,###,###,##0.00" << "1.000,00";
         QTest::newRow("billions") << 12345678901.0 << "#,###,###,##0.00" << "12.345.678.901,00";
+        QTest::newRow("half cent held below it") << 22579.094999999998 << "###,###,##0.00" << "22.579,10";
+        QTest::newRow("negative half cent") << -0.125 << "###,###,##0.00" << "-0,13";
+        QTest::newRow("beyond ten trillion") << 12345678901234.5 << "###,###,##0.00" << "12.345.678.901.234,50";
         QTest::newRow("totals") << 98765.4 << "###,###,##0.00" << "98.765,40";
         QTest::newRow("day count") << -1234.0 << "#,###,###,##0" << "-1.234";
         QTest::newRow("day count zero") << 0.0 << "#,###,###,##0" << "0";
@@ -192,6 +195,7 @@ private slots:
         QTest::newRow("YYYYMM") << leap << "YYYYMM" << "202402";
         QTest::newRow("MM/YYYY") << leap << "MM/YYYY" << "02/2024";
         QTest::newRow("invalid") << QDateTime() << "DD/MM/YYYY" << "";
+        QTest::newRow("first day of a year") << QDateTime(QDate(1999, 1, 1), QTime(0, 0)) << "DD/MM/YYYY" << "01/01/1999";
     }
     void formatDate()
     {

@@ -1,5 +1,6 @@
 #include "demo/DemoData.h"
 #include "demo/DemoPasses.h"
+#include "demo/DemoSummaries.h"
 
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -278,8 +279,15 @@ public:
         createSchema(m_db, SchemaPart::Indexes);
         const PassContext pass{m_db, m_today, m_target, m_seed, m_folder};
         // The passes of later window families, one line each (see DemoPasses.h).
-        (void)pass;
+        summariesPass(pass);
+        partnersPass(pass);
+        followupPass(pass);
+        monthlyPass(pass);
+        BrowsersPass(pass);
         positionsPass(pass);
+        receiptsPass(pass);   // after the partners' advance accounts and the browsers' EDI records
+        overviewsPass(pass);
+        listingsPass(pass);
         return m_sum;
     }
 
@@ -408,14 +416,18 @@ private:
                 forma->add({c.code, b[0], "04", QStringLiteral("Boleto bancário")});
             }
             QString lastAgency;
+            int accountIndex = 0;
             for (const Account& a : kAccounts) {
+                // The first account is the company's own; the third inactive; the last outside the cash flow.
+                const int i = accountIndex++;
                 const QString agencyKey = QLatin1String(a.bank) + QLatin1String(a.agency);
                 if (agencyKey != lastAgency)
                     agencia->add({c.code, a.bank, a.agency, QStringLiteral("Agência ") + QLatin1String(a.agency)});
                 lastAgency = agencyKey;
                 conta->add({c.code, a.bank, a.agency, a.account,
                             QStringLiteral("Conta movimento ") + QLatin1String(a.account),
-                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), "S", "N", "N"});
+                            QStringLiteral("1.1.1.02.") + QLatin1String(a.bank), i == 3 ? "0" : "1", i == 2 ? "1" : "0",
+                            i == 0 ? "1" : "0"});
             }
             for (const DocType& t : kDocTypes)
                 docto->add({c.code, t.code, QString::fromUtf8(t.name), t.kind, t.sign, t.posted, t.mode, t.autoNumber,
@@ -487,15 +499,15 @@ private:
                 const QString name = QString::fromUtf8(kNames[m_rnd.between(0, int(kNames.size()) - 1)]);
                 const QString activity = QString::fromUtf8(kActivities[m_rnd.between(0, int(kActivities.size()) - 1)]);
                 const bool person = type != u"C" || i > 3 ? m_rnd.chance(0.15) : false;
-                QString cgc = QStringLiteral("000000000000000"), cpf, both;
+                // AEMPR_CGC_CPF: 'F' a natural person, blank a legal entity.
+                QString cgc = QStringLiteral("000000000000000"), cpf, both = QStringLiteral(" ");
                 if (person) {
                     cpf = cpfFromStem(digits(qint64(m_rnd.between(100000000, 999999999)), 9));
-                    both = QStringLiteral("0000") + cpf;
+                    both = QStringLiteral("F");
                 } else {
                     const QString base = type == u"C" && i <= 3 ? groupBase
                                                                 : digits(qint64(m_rnd.between(10000000, 99999999)), 8);
                     cgc = QStringLiteral("0") + cnpjFromStem(base + digits(i <= 3 ? i : 1, 4));
-                    both = cgc;
                 }
                 const QString shortName = (person ? QStringLiteral("Sr. ") : QString()) + name + QLatin1Char(' ') + code;
                 const QString legal = person ? QStringLiteral("José %1 da Silva %2").arg(name, code)
@@ -515,7 +527,7 @@ private:
         for (const Company& c : kCompanies) {
             w->add({"O", c.partnerCode, QString::fromUtf8(c.shortName), QString::fromUtf8(c.name),
                     QStringLiteral("0") + cnpjFromStem(QStringLiteral("99888777") + digits(QString(c.code).toInt(), 4)),
-                    "", "", "A ", "", "", ""});
+                    "", " ", "A ", "", "", ""});
             ++m_sum.partners;
         }
     }
@@ -816,7 +828,8 @@ private:
         else
             v << coll.bank << coll.agency << coll.account;
         v << digits(in.portfolio, 2) << (p ? QString() : QStringLiteral("NN") + number + parcela);
-        if (settled && !byCancellation)
+        // Settled: the account paid through; an open payable: the one it is to be paid through.
+        if ((settled && !byCancellation) || (p && !settled))
             v << paid.bank << paid.agency << paid.account;
         else
             v << QString() << QString() << QString();

@@ -10,13 +10,34 @@ CREATE TABLE SUPAEMPR (
     AEMPR_RAZAO_SOCIAL VARCHAR(60),
     AEMPR_CGC CHAR(15),
     AEMPR_CPF CHAR(11),
-    AEMPR_CGC_CPF CHAR(15),
+    AEMPR_CGC_CPF CHAR(1),
     AEMPR_STATUS CHAR(2),
     AEMPR_NOME_CONT1 VARCHAR(40),
     AEMPR_FONE_CONT1 VARCHAR(20),
     AEMPR_TELEX_CONT1 VARCHAR(20),
     AEMPR_FAX_CONT1 VARCHAR(20),
     AEMPR_CONTA VARCHAR(20),
+    -- address, registration and further contacts (the partner registration sheet)
+    AEMPR_RUA_AV VARCHAR(60),
+    AEMPR_NRO VARCHAR(10),
+    AEMPR_COMPL VARCHAR(30),
+    AEMPR_BAIRRO_DIST VARCHAR(40),
+    AEMPR_CIDADE VARCHAR(40),
+    AEMPR_ESTADO CHAR(2),
+    AEMPR_PAIS VARCHAR(30),
+    AEMPR_CEP CHAR(8),
+    AEMPR_INSC_MUN VARCHAR(20),
+    AEMPR_INSC_EST VARCHAR(20),
+    AEMPR_DT_ULT_ATUAL DATETIME,
+    AEMPR_DT_CADASTRO DATETIME,
+    AEMPR_REPR CHAR(5),
+    AEMPR_NOME_CONT2 VARCHAR(40),
+    AEMPR_FONE_CONT2 VARCHAR(20),
+    AEMPR_TELEX_CONT2 VARCHAR(20),
+    AEMPR_FAX_CONT2 VARCHAR(20),
+    AEMPR_NOME_CONT3 VARCHAR(40),
+    AEMPR_FONE_CONT3 VARCHAR(20),
+    AEMPR_TELEX_CONT3 VARCHAR(20),
     PRIMARY KEY (AEMPR_TIPO, AEMPR_CODIGO)
 );
 CREATE INDEX ix_SUPAEMPR_cgc ON SUPAEMPR (AEMPR_CGC);
@@ -46,6 +67,8 @@ CREATE TABLE DOCUMENTOR (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOR_partner ON DOCUMENTOR (TipoEmpresa, CodigoEmpresa);
@@ -95,6 +118,7 @@ CREATE TABLE PARCELAR (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAR_vencimento ON PARCELAR (CodigoEmp, Vencimento);
@@ -187,6 +211,8 @@ CREATE TABLE DOCUMENTOP (
     MatrMov CHAR(15),
     UltEfetivacao DATETIME,
     MatrEfe CHAR(15),
+    Manual CHAR(1),
+    DocumentoOrigem CHAR(10),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero)
 );
 CREATE INDEX ix_DOCUMENTOP_partner ON DOCUMENTOP (TipoEmpresa, CodigoEmpresa);
@@ -241,6 +267,7 @@ CREATE TABLE PARCELAP (
     PercentualMultaP NUMERIC(15,6),
     ValorPrincipal NUMERIC(15,2),
     ValorBaseComissao NUMERIC(15,2),
+    Contabilizado CHAR(1),
     PRIMARY KEY (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela)
 );
 CREATE INDEX ix_PARCELAP_vencimento ON PARCELAP (CodigoEmp, Vencimento);
@@ -303,6 +330,7 @@ CREATE TABLE BORDERO (
     CodigoAgencia CHAR(10),
     CodigoConta CHAR(12),
     ValorBordero NUMERIC(15,2),
+    Vencimento DATETIME,
     Impressao DATETIME,
     MatrImp CHAR(15),
     Efetivacao DATETIME,
@@ -351,6 +379,7 @@ CREATE TABLE CREDITOCONTA (
     CodigoAgencia CHAR(10),
     CodigoConta CHAR(12),
     ValorCreditado NUMERIC(15,2),
+    Vencimento DATETIME,
     Impressao DATETIME,
     MatrImp CHAR(15),
     Efetivacao DATETIME,
@@ -365,6 +394,8 @@ CREATE TABLE UNIDADE (
     Codigo CHAR(8),
     Nome VARCHAR(60),
     NomeAbrev VARCHAR(20),
+    Estado CHAR(2),
+    Cidade VARCHAR(30),
     PRIMARY KEY (CodigoEmp, Codigo)
 );
 

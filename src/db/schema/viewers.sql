@@ -36,6 +36,7 @@ CREATE TABLE LOGTITULO (
     Numero CHAR(8),
     Parcela CHAR(2),
     Datalog DATETIME,
+    SEQUENCIA INTEGER,
     Operacao VARCHAR(60),
     Original VARCHAR(255),
     Novo VARCHAR(255),

@@ -151,7 +151,7 @@ ScreenDefinition forecastDefinition(const ValuedSide& side)
     for (const QString& t : amountTotals())
         d.totals << TotalDef{QStringLiteral("txtTotal") + t, t, 0};
     d.totalsGrid = true;
-    d.totalsGridLabel = QStringLiteral("Total Geral");
+    d.totalsGridCaption = QStringLiteral("Total Geral");
     d.totalsInGridOnly = true;
     d.orientation = PageOrientation::Landscape;
     d.legend = OverdueLegend();

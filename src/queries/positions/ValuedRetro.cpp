@@ -159,7 +159,7 @@ ScreenDefinition retroactiveDefinition(const ValuedSide& side)
     for (const QString& t : retroTotals())
         d.totals << TotalDef{QStringLiteral("txtTotal") + t, t, 0};
     d.totalsGrid = true;
-    d.totalsGridLabel = QStringLiteral("Total Geral");
+    d.totalsGridCaption = QStringLiteral("Total Geral");
     d.totalsInGridOnly = true;
     d.orientation = PageOrientation::Landscape;
     d.legend = OverdueLegend();

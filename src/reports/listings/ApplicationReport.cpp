@@ -1,0 +1,358 @@
+#include "reports/listings/ApplicationReport.h"
+
+#include "db/CompanyScope.h"
+#include "db/DaySerial.h"
+#include "db/Schema.h"
+#include "reports/listings/ListingColumns.h"
+#include "services/ModFormata.h"
+#include "services/SessionParams.h"
+
+#include <cmath>
+
+namespace fin {
+
+namespace {
+
+const QString kScope = QStringLiteral("optOpçãoEmp");
+const QString kStatus = QStringLiteral("chkTipoRec");
+
+// The ordering levels, in the lists' order.
+enum Level { LUnit, LPartner, LApplication, LDate, LCategory };
+
+// Columns of the printed line: the level block, the document block, then the
+// dates and amounts under the second heading line.
+constexpr int kLevelColumn[] = {0, 9, 33, 49, 60};
+constexpr int kLevelWidth[] = {8, 23, 15, 10, 9};
+constexpr int kDocColumn = 70;
+constexpr int kIssueColumn = 70, kSettledColumn = 81, kDueColumn = 93;
+constexpr int kHistoryColumn = 70;
+
+QList<DateBasis> allocationBases(const LedgerSide& side)
+{
+    const bool rec = side.isReceivable();
+    const QString a = side.allocationTable + u'.';
+    const QString settle = rec ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento");
+    const QString prefix = QStringLiteral("Informação será selecionada pela data ");
+    return {
+        {QStringLiteral("Vencimento"), a + QStringLiteral("Vencimento"), prefix + QStringLiteral("de Vencimento"),
+         QStringLiteral("VENCIMENTO"), {}},
+        {QStringLiteral("Emissão"), a + QStringLiteral("Emissao"), prefix + QStringLiteral("de Emissão"),
+         QStringLiteral("EMISSÃO"), {}},
+        {settle, a + QStringLiteral("Recebimento"), prefix + QStringLiteral("de ") + settle,
+         rec ? QStringLiteral("RECEBIMENTO") : QStringLiteral("PAGAMENTO"), {}},
+        {QStringLiteral("Programado"), side.instalmentTable + QStringLiteral(".Programada"),
+         prefix + (rec ? QStringLiteral("Programada de Recebimento") : QStringLiteral("Programada para Pagamento")),
+         QStringLiteral("PROGRAMADO"), {}},
+        {QStringLiteral("Chegada"), side.documentTable + QStringLiteral(".Chegada"),
+         prefix + (rec ? QStringLiteral("de Chegada no Cliente") : QStringLiteral("de Chegada")),
+         QStringLiteral("CHEGADA"), {}},
+    };
+}
+
+ScreenDefinition definitionFor(const LedgerSide& side)
+{
+    const bool rec = side.isReceivable();
+    ScreenDefinition d;
+    d.formName = rec ? QStringLiteral("frmRecRelUac") : QStringLiteral("frmPagRelUac");
+    d.title = rec ? QStringLiteral("Contas a Receber por Aplicação e Categoria")
+                  : QStringLiteral("Contas a Pagar por Aplicação e Categoria");
+    d.options << OptionGroup{kScope, QStringLiteral("Posição"), {QStringLiteral("Grupo"), QStringLiteral("Empresa")}, 1,
+                             QStringLiteral("Só serão mostradas as informações das Empresas as quais tem permissão de acesso"),
+                             {}};
+    PeriodParam period;
+    period.bases = allocationBases(side);
+    period.required = true;
+    d.period = period;
+    d.checks << CheckGroup{kStatus, QStringLiteral("Tipo de Documento"),
+                           {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")}, {true, false}, hints::DocumentState,
+                           framemsg::NoMovementType, CheckGroup::Pick::Any};
+    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final"));
+    RangePair type = ranges::partnerType(side.partnerTypeTo,
+                                         rec ? QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual a final")
+                                             : QStringLiteral("Tipo Empresa inicial deve ser menor ou igual a final"));
+    RangePair code = ranges::partnerCode(rec ? QStringLiteral("Código de Empresa inicial deve ser menor ou igual a final")
+                                             : QStringLiteral("Empresa inicial deve ser menor que final"));
+    code.lowerHint = QStringLiteral("Informe o Código de Empresa inicial. F2- Consulta Empresas");
+    code.upperHint = QStringLiteral("Informe o código da Empresa Final. F2- Consulta Empresas");
+    RangePair app = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final"));
+    app.lowerHint = QStringLiteral("Informe a Aplicação inicial. F2- Consulta Aplicações");
+    app.upperHint = QStringLiteral("Informe a Aplicação final. F2- Consulta Aplicações");
+    RangePair cat = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final"));
+    cat.lowerHint = QStringLiteral("Informe a Categoria inicial. F2- Consulta Categorias");
+    cat.upperHint = QStringLiteral("Informe a Categoria final. F2- Consulta Categorias");
+    d.ranges = {unit, type, code, app, cat};
+    d.currency = CurrencyParam{};
+    // Where the subtotal and grand-total amounts end.
+    d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Valor Bruto"), ApplicationReport::kGrossEnd},
+                TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Valor Líquido"), ApplicationReport::kNetEnd}};
+    return d;
+}
+
+ListingLayout layoutFor(const LedgerSide& side)
+{
+    ListingLayout l;
+    l.ordering = ListingLayout::Ordering::Lists;
+    l.levels = {QStringLiteral("Unidade"), QStringLiteral("Empresa"), QStringLiteral("Aplicação"),
+                QStringLiteral("Data"), QStringLiteral("Categoria")};
+    l.dateLevel = LDate;
+    l.history = true;
+    // The company of the row: silent, never totalled; only the group scope changes it.
+    l.outerLevels = {BreakLevel{QStringLiteral("Empresa do grupo"), false, false, false}};
+    l.summarySuffix = QStringLiteral("RESUMIDO");
+    if (side.isPayable()) {
+        l.summaryOrHistoryMessage = QStringLiteral("Só uma opção deverá ser selecionada, com resumo ou histórico.");
+        l.summaryWithoutTotalMessage = QStringLiteral("Para resumo, pelo menos uma forma de total deve ser escolhida");
+    }
+    return l;
+}
+
+} // namespace
+
+ApplicationReport::ApplicationReport(const LedgerSide& side)
+    : ListingReport(definitionFor(side), layoutFor(side)), m_side(side)
+{
+}
+
+bool ApplicationReport::groupScope(const ScreenParams& p) const
+{
+    return p.option(kScope) == 0;
+}
+
+QString ApplicationReport::statement(const QueryContext& c) const
+{
+    const ScreenParams& p = c.params;
+    const Dialect& d = c.dialect;
+    const LedgerRules rules(m_side, d);
+    const QString D = m_side.documentTable, A = m_side.allocationTable, P = m_side.instalmentTable;
+    const int basis = std::max(0, p.option(QStringLiteral("optData")));
+    const QString basisColumn = c.basis()->column;
+    // The basis date of the issue, planned and arrival options stands in the issue column.
+    const QString issue = basis == 1 || basis == 3 || basis == 4 ? basisColumn : A + QStringLiteral(".Emissao");
+    const QStringList grouped = {
+        D + QStringLiteral(".CodigoDocumento"), D + QStringLiteral(".TipoEmpresa"), D + QStringLiteral(".CodigoEmpresa"),
+        D + QStringLiteral(".Moeda"), D + QStringLiteral(".CodigoUnidade"), D + QStringLiteral(".Serie"),
+        D + QStringLiteral(".Numero"), D + QStringLiteral(".DocRef"), D + QStringLiteral(".NumRef"),
+        D + QStringLiteral(".Historico"), issue, A + QStringLiteral(".Vencimento"), A + QStringLiteral(".Recebimento"),
+        A + QStringLiteral(".CodigoAplicacao"), A + QStringLiteral(".CodigoCategoria"),
+        QStringLiteral("SUPAEMPR.AEMPR_NOME_ABREV"), D + QStringLiteral(".CodigoEmp")};
+    static const QStringList aliases = {QStringLiteral("CodigoDocumento"), QStringLiteral("TipoEmpresa"),
+                                        QStringLiteral("CodigoEmpresa"), QStringLiteral("Moeda"),
+                                        QStringLiteral("CodigoUnidade"), QStringLiteral("Serie"),
+                                        QStringLiteral("Numero"), QStringLiteral("DocRef"),
+                                        QStringLiteral("NumRef"), QStringLiteral("Historico"),
+                                        QStringLiteral("Emissao"), QStringLiteral("Vencimento"),
+                                        QStringLiteral("Recebimento"), QStringLiteral("CodigoAplicacao"),
+                                        QStringLiteral("CodigoCategoria"), QStringLiteral("AEMPR_NOME_ABREV"),
+                                        QStringLiteral("CodigoEmp")};
+    QStringList select;
+    for (int i = 0; i < grouped.size(); ++i) {
+        select << grouped[i] + QStringLiteral(" AS ") + aliases[i];
+        if (i == 14) {
+            select << QStringLiteral("SUM(") + A + QStringLiteral(".Valor)      AS ValorBruto")
+                   << QStringLiteral("SUM(") + rules.allocationNet() + QStringLiteral(") AS ValorLiquido");
+        }
+    }
+    const CompanyScope scope(d, session().UserId, session().CompanyCode,
+                             groupScope(p) ? ScopeMode::Group : ScopeMode::Company);
+    QString state;
+    const bool open = p.checked(kStatus, 0), settled = p.checked(kStatus, 1);
+    const QString notCancelled = rules.notSettledByCancellation();
+    if (open && !settled)
+        state = A + QStringLiteral(".Recebimento IS NULL");
+    else if (settled && !open)
+        state = A + QStringLiteral(".Recebimento IS NOT NULL AND ") + notCancelled;
+    else   // an open line may carry no settling code at all: the code is tested on settled lines
+        state = u'(' + A + QStringLiteral(".Recebimento IS NULL OR ") + notCancelled + u')';
+    const QStringList where = {
+        scope.condition(A + QStringLiteral(".CodigoEmp")),
+        c.range(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade")),
+        rules.documentValid(),
+        RangeCondition::partner(D, c.lower(QStringLiteral("TipoEmpresa")), c.lower(QStringLiteral("CódigoEmpresa")),
+                                c.upper(QStringLiteral("TipoEmpresa")), c.upper(QStringLiteral("CódigoEmpresa")))
+            .sql(d),
+        c.range(QStringLiteral("Aplicação"), A + QStringLiteral(".CodigoAplicacao")),
+        c.range(QStringLiteral("Categoria"), A + QStringLiteral(".CodigoCategoria")),
+        rules.documentJoin(), rules.allocationJoin(), rules.partnerJoin(),
+        c.period(basisColumn), state};
+    QStringList order;
+    if (groupScope(p))
+        order << D + QStringLiteral(".CodigoEmp");
+    order << orderBy(p, {D + QStringLiteral(".CodigoUnidade"),
+                         D + QStringLiteral(".TipoEmpresa, ") + D + QStringLiteral(".CodigoEmpresa"),
+                         A + QStringLiteral(".CodigoAplicacao"), basisColumn, A + QStringLiteral(".CodigoCategoria")})
+          << D + QStringLiteral(".Serie, ") + D + QStringLiteral(".Numero");
+    order.removeAll(QString());
+    // The basis column of the planned and arrival dates is not among the grouped
+    // ones unless it stands in the issue column: it always does for those bases.
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + D
+        + QStringLiteral(", ") + A + QStringLiteral(", ") + P + QStringLiteral(", SUPAEMPR, ") + CompanyScope::fromItem()
+        + QStringLiteral(" WHERE ") + andJoin(where) + QStringLiteral(" GROUP BY ") + grouped.join(QStringLiteral(", "))
+        + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+}
+
+void ApplicationReport::prepareRecords(const Recordset& rs, const QueryContext& c)
+{
+    const auto f = [&rs](const char* name) { return RowFill::field(rs, QLatin1String(name)); };
+    f_emp = f("CodigoEmp");
+    f_unit = f("CodigoUnidade");
+    f_type = f("TipoEmpresa");
+    f_code = f("CodigoEmpresa");
+    f_doc = f("CodigoDocumento");
+    f_serie = f("Serie");
+    f_number = f("Numero");
+    f_docRef = f("DocRef");
+    f_numRef = f("NumRef");
+    f_history = f("Historico");
+    f_issue = f("Emissao");
+    f_due = f("Vencimento");
+    f_settled = f("Recebimento");
+    f_app = f("CodigoAplicacao");
+    f_cat = f("CodigoCategoria");
+    f_gross = f("ValorBruto");
+    f_net = f("ValorLiquido");
+    f_name = f("AEMPR_NOME_ABREV");
+    f_currency = f("Moeda");
+    const int basis = std::max(0, c.params.option(QStringLiteral("optData")));
+    f_basisDate = basis == 0 ? f_due : basis == 2 ? f_settled : f_issue;
+    m_names.clear();
+}
+
+ListingRow ApplicationReport::readListingRow(const Recordset& rs)
+{
+    const QString emp = rs.text(f_emp).trimmed();
+    const QString unit = rs.text(f_unit).trimmed();
+    const QString type = rs.text(f_type).trimmed();
+    const QString code = rs.text(f_code).trimmed();
+    const QString app = rs.text(f_app).trimmed();
+    const QString cat = rs.text(f_cat).trimmed();
+    QString name = rs.text(f_name).trimmed();
+    if (name.isEmpty())
+        name = m_names.partnerName(type, code, QStringLiteral("A"));
+    const QDate basisDay = RowDay(rs, f_basisDate).value_or(QDate());
+    ListingRow row;
+    row.outerKeys = {emp};
+    row.keys = {unit, type + code, app, FormatDate(basisDay, QStringLiteral("YYYYMMDD")), cat};
+    row.labels = {unit, type + u'-' + code + u' ' + name, app + u' ' + m_names.applicationName(app),
+                  FormatDate(basisDay), cat + u' ' + m_names.categoryName(cat)};
+    const QString currency = rs.text(f_currency);
+    m_amounts = {convert(rs.number(f_gross), currency), convert(rs.number(f_net), currency)};
+    row.amounts = m_amounts;
+    return row;
+}
+
+void ApplicationReport::printDetail(const Recordset& rs, const BreakEvent& detail, PrintContext& context)
+{
+    const bool history = printsHistory(context.params());
+    const QList<bool> shown = shownLevels(detail, context, history ? 3 : 2);
+    PrintLine first;
+    // Codes on the detail line (the application's fills its column); names on the subtotals.
+    for (int level = 0; level < shown.size(); ++level)
+        if (shown[level])
+            first.at(kLevelColumn[level], Fit(level == LApplication ? rs.text(f_app).trimmed()
+                                                                    : breaks().label(breakLevel(level)),
+                                              kLevelWidth[level]));
+    QString reference = rs.text(f_docRef).trimmed();
+    const QString refNumber = rs.text(f_numRef).trimmed();
+    if (!refNumber.isEmpty())
+        reference += (reference.isEmpty() ? QString() : QStringLiteral(" ")) + refNumber;
+    first.at(kDocColumn, Fit(rs.text(f_doc).trimmed(), 10))
+        .at(kDocColumn + 11, Fit(rs.text(f_serie).trimmed(), 5))
+        .at(kDocColumn + 17, Fit(rs.text(f_number).trimmed(), 8))
+        .at(kDocColumn + 26, Fit(reference, 26));
+    context.line(first);
+    PrintLine second;
+    second.at(kIssueColumn, RowDayText(rs, f_issue)).at(kSettledColumn, RowDayText(rs, f_settled)).at(kDueColumn, RowDayText(rs, f_due));
+    second.right(kGrossEnd, FormatNumber(m_amounts.value(0).value_or(0), QStringLiteral("###,###,##0.00")));
+    second.right(kNetEnd, FormatNumber(m_amounts.value(1).value_or(0), QStringLiteral("###,###,##0.00")));
+    context.line(second);
+    if (history)
+        context.line(PrintLine().at(kHistoryColumn, Fit(rs.text(f_history).trimmed(), 85)));
+}
+
+QString ApplicationReport::printTitle(const ScreenParams& p) const
+{
+    QString title = m_side.isReceivable() ? QStringLiteral("POSIÇÃO GERAL DO CONTAS A RECEBER POR APLICAÇÃO E CATEGORIA ")
+                                          : QStringLiteral("POSIÇÃO GERAL DO CONTAS A PAGAR POR APLICAÇÃO E CATEGORIA ");
+    title += groupScope(p) ? QStringLiteral("NO GRUPO ") : QStringLiteral("NA EMPRESA ");
+    title += QStringLiteral("EM ") + p.code(QStringLiteral("txtMoeda"));
+    const bool open = p.checked(kStatus, 0), settled = p.checked(kStatus, 1);
+    title += open && settled ? QStringLiteral(" - EM ABERTO E QUITADO")
+                             : open ? QStringLiteral(" - EM ABERTO") : QStringLiteral(" - QUITADO");
+    if (summaryOnly(p))
+        title += QStringLiteral(" RESUMIDO");
+    return title;
+}
+
+QStringList ApplicationReport::parameterLines(const ScreenParams& p) const
+{
+    const bool rec = m_side.isReceivable();
+    static const QStringList recPeriod = {QStringLiteral("VENCIMENTO  DE:"), QStringLiteral("EMISSÃO     DE:"),
+                                          QStringLiteral("RECEBIMENTO DE:"), QStringLiteral("PROGRAMADO  DE:"),
+                                          QStringLiteral("CHEGADA     DE:")};
+    static const QStringList payPeriod = {QStringLiteral("VENCIMENTO DE:"), QStringLiteral("EMISSÃO    DE:"),
+                                          QStringLiteral("PAGAMENTO  DE:"), QStringLiteral("PROGRAMADO DE:"),
+                                          QStringLiteral("CHEGADA    DE:")};
+    const int basis = std::max(0, p.option(QStringLiteral("optData")));
+    const ScreenDefinition& def = definition();
+    const auto pair = [&](const QString& label, const QString& stem) {
+        return label + RangeLower(def, p, stem) + QStringLiteral(" ATÉ ") + RangeUpper(def, p, stem);
+    };
+    QStringList levels;
+    for (int level : chosenLevels(p))
+        levels << levelName(p, level);
+    return {(rec ? recPeriod : payPeriod).value(basis) + u' ' + FormatDate(p.date(QStringLiteral("txtInicial")))
+                + QStringLiteral(" ATÉ ") + FormatDate(p.date(QStringLiteral("txtFinal"))),
+            pair(QStringLiteral("UNIDADE DE: "), QStringLiteral("Unidade")),
+            (rec ? QStringLiteral("    EMPRESA DE:    ") : QStringLiteral("   EMPRESA DE:    "))
+                + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
+                + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
+                + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
+                + RangeUpper(def, p, QStringLiteral("CódigoEmpresa")),
+            pair(QStringLiteral("APLICAÇÃO DE: "), QStringLiteral("Aplicação")),
+            pair(QStringLiteral("CATEGORIA DE: "), QStringLiteral("Categoria")),
+            (rec ? QStringLiteral("ORDENADO POR:") : QStringLiteral("ORDENADO POR: ")) + levels.join(QStringLiteral(", "))};
+}
+
+QStringList ApplicationReport::columnHeadings(const ScreenParams& p) const
+{
+    const bool rec = m_side.isReceivable();
+    static const QStringList recBasis = {QStringLiteral("Vencimento "), QStringLiteral("Emissão    "),
+                                         QStringLiteral("Recebido   "), QStringLiteral("Programada "),
+                                         QStringLiteral("Chegada    ")};
+    static const QStringList payBasis = {QStringLiteral("Vencimento "), QStringLiteral("Emissão    "),
+                                         QStringLiteral("Pagamento  "), QStringLiteral("Programada "),
+                                         QStringLiteral("Chegada    ")};
+    const int basis = std::max(0, p.option(QStringLiteral("optData")));
+    const QStringList names = {QStringLiteral("Unidade"), QStringLiteral("Empresa"), QStringLiteral("Aplicação"),
+                               (rec ? recBasis : payBasis).value(basis).trimmed(), QStringLiteral("Categoria")};
+    // The levels in the chosen order, each at the column its values print at.
+    PrintLine first;
+    const QList<int> chosen = chosenLevels(p);
+    for (int level : chosen)
+        first.at(kLevelColumn[level], names[level]);
+    first.at(kDocColumn, QStringLiteral("DOCUMENTO  SÉRIE NÚMERO   DOCUMENTO E NÚMERO DE REF. "));
+    PrintLine second;
+    second.at(kIssueColumn, QStringLiteral("EMISSÃO")).at(kSettledColumn, rec ? QStringLiteral("RECEBIMENTO") : QStringLiteral("PAGAMENTO"))
+        .at(kDueColumn, QStringLiteral("VENCIMENTO"));
+    if (rec) {
+        second.right(kNetEnd, QStringLiteral("      VALOR BRUTO     VALOR LÍQUIDO"));
+    } else {
+        second.right(kGrossEnd, QStringLiteral("VALOR BRUTO")).right(kNetEnd, QStringLiteral("VALOR LÍQUIDO"));
+    }
+    QStringList lines = {first, second};
+    if (printsHistory(p))
+        lines << PrintLine().at(kHistoryColumn, QStringLiteral("HISTÓRICO"));
+    return lines;
+}
+
+frmRecRelUac::frmRecRelUac(QWidget* parent)
+    : ListingReportView(std::make_unique<ApplicationReport>(LedgerSide::receivable()), parent)
+{
+}
+
+frmPagRelUac::frmPagRelUac(QWidget* parent)
+    : ListingReportView(std::make_unique<ApplicationReport>(LedgerSide::payable()), parent)
+{
+}
+
+} // namespace fin

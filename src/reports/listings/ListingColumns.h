@@ -1,0 +1,37 @@
+#pragma once
+// What the listing reports by document share: the "Documento de" option and
+// the document range that follows it, the order words of their titles, and
+// their printed range lines.
+#include "db/LedgerRules.h"
+#include "queries/QueryScreen.h"
+
+namespace fin {
+
+// "OptTipoDocumento" in the frame "Documento de": "Referência", "Emissão"
+// (default), "Recebimento" / "Pagamento".
+OptionGroup documentKindOption(const LedgerSide& side);
+// txtDocumentoInicial/Final (10), captioned "Doc.Referência", "Doc.Emissão" or
+// "Doc.Recebimento" / "Doc.Pagamento" as the option says.
+RangePair documentRange(const LedgerSide& side, const QString& message);
+// The document range on the column the option names: the header's reference
+// document, its document type, or the instalment's settling document, each
+// bound padded to its column's width.
+QString documentCondition(const LedgerSide& side, const QueryContext& c);
+// "- REFERÊNCIA", "- EMISSÃO", "- RECEBIMENTO"; payables "- DOC. REFERÊNCIA",
+// "- DOC. EMISSÃO", "- DOC. PAGAMENTO" (plain: "- REFERÊNCIA", "- EMISSÃO", "- PAGAMENTO").
+QString documentKindSuffix(const LedgerSide& side, const ScreenParams& p, bool payablesWithDoc = true);
+
+// The chosen order of the three levels in words, with the basis word:
+// "UNIDADE, EMPRESA E VENCIMENTO", "VENCIMENTO, EMPRESA E UNIDADE", ...
+QString OrderWords(int option, const QString& basisWord);
+
+// label + lower + " ATÉ " + upper of a declared pair, and of the partner type and code joined.
+QString RangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label, const QString& stem);
+QString PartnerRangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label);
+
+// The calendar day of a date field of the current row (none for NULL), without
+// the time of day and without any time-zone lookup; and its "DD/MM/YYYY" text.
+std::optional<QDate> RowDay(const Recordset& rs, int field);
+QString RowDayText(const Recordset& rs, int field);
+
+} // namespace fin

@@ -1,0 +1,355 @@
+// The partner windows' logic beyond their expected files: typed text reaches
+// every statement only inside literals, the checks come in their order with
+// their messages, and the position windows print one printout at a time.
+#include "queries/partners/ConEmpAdt.h"
+#include "queries/partners/ConEmpPoD.h"
+#include "queries/partners/ConEmpPos.h"
+#include "queries/partners/ConEmpPosH.h"
+#include "queries/partners/ConLogTit.h"
+#include "queries/partners/PartnerPosition.h"
+#include "queries/partners/PartnerPositionView.h"
+
+#include "db/Clock.h"
+#include "db/Database.h"
+#include "platform/PrintJob.h"
+#include "support/ExpectedFile.h"
+#include "support/MessageRecorder.h"
+#include "tst_partners_fixture.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+
+using namespace fin;
+using namespace fin::test;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 30, 0));
+const QString kEvil = QStringLiteral("o'Brien\\ -- ; /* x */");
+
+using Make = std::function<std::unique_ptr<QueryScreen>()>;
+
+template <typename S, typename... A>
+Make maker(A... args)
+{
+    return [=]() -> std::unique_ptr<QueryScreen> {
+        auto s = std::make_unique<S>(args...);
+        s->load();
+        return s;
+    };
+}
+
+// The statement text without its literals: what the server parses as SQL.
+QString withoutLiterals(const QString& sql)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    return QString(sql).remove(literal);
+}
+
+// Every text the panel declares, typed with the hostile text.
+void typeEverywhere(const ScreenDefinition& d, ScreenParams& p)
+{
+    for (const RangePair& r : d.ranges) {
+        p.setText(r.lowerField, kEvil);
+        p.setText(r.upperField, kEvil);
+    }
+    for (const TextParam& t : d.texts)
+        if (t.choices.isEmpty())
+            p.setText(t.field, kEvil);
+}
+
+// What a screen's statement builders give for its parameters under a kind.
+QStringList statementsOf(QueryScreen& screen, const QString& kind)
+{
+    const Dialect d(kind);
+    if (auto* s = dynamic_cast<ConLogTitScreen*>(&screen))
+        return {s->statementFor(s->contextFor(s->params(), d, kNow))};
+    if (auto* s = dynamic_cast<ConEmpPosScreen*>(&screen))
+        return {s->statementFor(s->contextFor(s->params(), d, kNow))};
+    if (auto* s = dynamic_cast<ConEmpPoDScreen*>(&screen))
+        return {s->statementFor(s->contextFor(s->params(), d, kNow))};
+    if (auto* s = dynamic_cast<ConEmpPosHScreen*>(&screen)) {
+        const QueryContext c = s->contextFor(s->params(), d, kNow);
+        return {s->statementFor(c), s->openingStatement(c)};
+    }
+    if (auto* s = dynamic_cast<ConEmpAdtScreen*>(&screen)) {
+        const QueryContext c = s->contextFor(s->params(), d, kNow);
+        return {s->statementFor(c), s->openingStatement(c), s->accountsStatement(c)};
+    }
+    auto* s = dynamic_cast<PartnerPositionScreen*>(&screen);
+    const QueryContext c = s->contextFor(s->params(), d, kNow);
+    return {s->statementFor(c), s->documentTotalsStatement(c), s->namedStatementFor(PartnerPositionScreen::Cancelled, c),
+            s->namedStatementFor(PartnerPositionScreen::Advance, c)};
+}
+
+// A position screen that asks for a second printout while its first one prints.
+class EagerPrinter : public PartnerPositionScreen {
+public:
+    EagerPrinter() : PartnerPositionScreen(false) {}
+    bool second = true;
+    void printPageHeader(PrintContext& context) override
+    {
+        PartnerPositionScreen::printPageHeader(context);
+        if (second)
+            second = printOut(Printout::Cancelled);
+    }
+};
+
+} // namespace
+
+class TestPartners : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixedOutputRun> m_run;
+    std::unique_ptr<TempDatabase> m_db;
+
+private slots:
+    void initTestCase() { m_run = std::make_unique<FixedOutputRun>(kNow); }
+    void cleanupTestCase() { m_run.reset(); }
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        fillPartnersLedger(*m_db);
+    }
+    void cleanup() { m_db.reset(); }
+
+    void typedTextIsOnlyLiteral_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::newRow("frmConLogTit") << maker<ConLogTitScreen>();
+        QTest::newRow("frmConEmpPos") << maker<ConEmpPosScreen>();
+        QTest::newRow("frmConEmpPoD") << maker<ConEmpPoDScreen>();
+        QTest::newRow("frmConEmpPosH") << maker<ConEmpPosHScreen>();
+        QTest::newRow("frmConEmpAdt") << maker<ConEmpAdtScreen>();
+        QTest::newRow("frmConEmpPosII") << maker<PartnerPositionScreen>(false);
+        QTest::newRow("frmConEmpPosIII") << maker<PartnerPositionScreen>(true);
+    }
+
+    void typedTextIsOnlyLiteral()
+    {
+        QFETCH(Make, make);
+        std::unique_ptr<QueryScreen> s = make();
+        typeEverywhere(s->definition(), s->params());
+        s->params().setText(QStringLiteral("txtMoeda"), QStringLiteral("REAL"));
+        s->params().setText(QStringLiteral("Combo1"), QStringLiteral("Empresa"));
+        for (const QString& kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"})
+            for (const QString& sql : statementsOf(*s, kind)) {
+                const QString bare = withoutLiterals(sql);
+                for (const QString& marker : {"Brien", "BRIEN", "--", ";", "/*"})
+                    QVERIFY2(!bare.contains(marker), qPrintable(kind + u' ' + marker + QStringLiteral(": ") + sql));
+            }
+        // On the embedded engine every statement the run sends, checks included, runs as text.
+        MessageRecorder messages;
+        StatementLog::setEnabled(true);
+        StatementLog::clear();
+        s->query();
+        StatementLog::setEnabled(false);
+        for (const QString& sql : StatementLog::statements())
+            QVERIFY2(!withoutLiterals(sql).contains(QStringLiteral("BRIEN"), Qt::CaseInsensitive), qPrintable(sql));
+        for (const QString& text : messages.texts())
+            QVERIFY2(!text.contains(QStringLiteral("SQL")) && !text.contains(QStringLiteral("syntax")), qPrintable(text));
+    }
+
+    void freeTextsReachTheStatementAsTyped()
+    {
+        ConEmpPosScreen s;
+        s.load();
+        s.params().setOption(QStringLiteral("OptEntre"), 1);
+        s.params().setText(QStringLiteral("txtHistoricoInicial"), QStringLiteral("%venda d'Ouro%"));
+        const QString sql = s.statementFor(s.contextFor(s.params(), Dialect(QStringLiteral("ORACLE")), kNow));
+        QVERIFY(sql.contains(QStringLiteral("DOCUMENTOR.Historico LIKE '%venda d''Ouro%'")));
+        // "Entre" at its start values and "Como" with nothing typed add no history condition.
+        s.params().setText(QStringLiteral("txtHistoricoInicial"), QString());
+        QVERIFY(!s.statementFor(s.contextFor(s.params(), Dialect(), kNow)).contains(QStringLiteral("Historico LIKE")));
+        s.params().setOption(QStringLiteral("OptEntre"), 0);
+        s.params().setText(QStringLiteral("txtHistoricoFinal"), QString(55, u'Z'));
+        QVERIFY(!s.statementFor(s.contextFor(s.params(), Dialect(), kNow)).contains(QStringLiteral("Historico >=")));
+    }
+
+    void checksInOrder_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QStringList>("fields");    // name=value; "!group(i)" unticks, "?group(i)" ticks
+        QTest::addColumn<QString>("message");
+        QTest::newRow("log: unit before partner") << maker<ConLogTitScreen>()
+            << QStringList{"txtUnidadeInicial=B", "txtUnidadeFinal=A", "txtTipoEmpresaInicial=T", "txtTipoEmpresaFinal=C"}
+            << "Unidade inicial deve ser menor ou igual a final.";
+        QTest::newRow("log: user") << maker<ConLogTitScreen>()
+            << QStringList{"txtMatriculaInicial=B", "txtMatriculaFinal=A"}
+            << "Matrícula inicial deverá ser menor ou igual a final. Verifique e corrija.";
+        QTest::newRow("log: no origin") << maker<ConLogTitScreen>() << QStringList{"!chkCRB(0)", "!chkCPG(0)"}
+                                        << "Pelo menos um tipo de origem deve ser escolhido";
+        QTest::newRow("log: no operation") << maker<ConLogTitScreen>() << QStringList{"!chkAberto(0)"}
+                                           << "Pelo menos um tipo deve ser escolhido";
+        QTest::newRow("by due: currency first") << maker<ConEmpPosScreen>()
+            << QStringList{"txtMoeda=", "txtUnidadeInicial=B", "txtUnidadeFinal=A"} << "Moeda inválida, não pode estar em branco";
+        QTest::newRow("by due: dates") << maker<ConEmpPosScreen>() << QStringList{"txtInicial=31/02/2024"}
+                                       << "Data inválida, formato incorreto";
+        QTest::newRow("by due: no state") << maker<ConEmpPosScreen>() << QStringList{"!chkTipoRec(0)"}
+                                          << "Pelo menos um tipo de movimento deve ser escolhido";
+        QTest::newRow("detail: no side") << maker<ConEmpPoDScreen>()
+            << QStringList{"Combo1=Empresa", "!chkReceber(0)", "!chkPagar(0)"} << "Pelo menos um tipo deve ser escolhido";
+        QTest::newRow("movement: companies") << maker<ConEmpPosHScreen>()
+            << QStringList{"txtEmpresaInicial=03", "txtEmpresaFinal=01"}
+            << "Empresa inicial deverá ser menor ou igual a Empresa Final";
+        QTest::newRow("movement: dates in order") << maker<ConEmpPosHScreen>()
+            << QStringList{"txtInicial=10/03/2024", "txtFinal=01/03/2024"} << "Data final deve ser maior ou igual a data inicial";
+        QTest::newRow("advance: no status") << maker<ConEmpAdtScreen>() << QStringList{"!OptAtributo(0)"}
+                                            << "Pelo menos um status deverá ser escolhido";
+        QTest::newRow("by code: blank code") << maker<PartnerPositionScreen>(false) << QStringList{"txtCódigoEmpresaInicial="}
+                                             << "Empresa inválida, não pode estar em branco";
+        QTest::newRow("by code: unknown currency") << maker<PartnerPositionScreen>(false)
+            << QStringList{"txtCódigoEmpresaInicial=1", "txtMoeda=XYZ"} << "Moeda não cadastrada. Verifique e corrija";
+        QTest::newRow("by code: no state") << maker<PartnerPositionScreen>(false)
+            << QStringList{"txtCódigoEmpresaInicial=1", "!chkTipoRec(0)"} << "Um tipo de movimento deve ser escolhido";
+        QTest::newRow("by cnpj: both") << maker<PartnerPositionScreen>(true)
+            << QStringList{"txtCGC=1", "txtCPF=2"} << "Preencha CNPJ ou CPF, não ambos.\nSó uma opção deve ser informada.";
+    }
+
+    void checksInOrder()
+    {
+        QFETCH(Make, make);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        std::unique_ptr<QueryScreen> s = make();
+        for (const QString& f : fields) {
+            if (f.startsWith(u'!')) {
+                const QString group = f.mid(1).section(u'(', 0, 0);
+                s->params().setChecked(group, f.section(u'(', 1).chopped(1).toInt(), false);
+                continue;
+            }
+            s->params().setText(f.section(u'=', 0, 0), f.section(u'=', 1));
+        }
+        QCOMPARE(s->check(), message);
+        MessageRecorder messages;
+        StatementLog::setEnabled(true);
+        StatementLog::clear();
+        QVERIFY(!s->query());
+        StatementLog::setEnabled(false);
+        QCOMPARE(messages.lastText(), message);
+        // The first failure runs nothing but the lookups of the checks themselves.
+        for (const QString& sql : StatementLog::statements())
+            QVERIFY2(sql.contains(QStringLiteral("SUPAEMPR")) || sql.contains(QStringLiteral("GRLAMOED")), qPrintable(sql));
+    }
+
+    void printoutsOfTheOtherGrids()
+    {
+        MessageRecorder messages;
+        PartnerPositionScreen s(false);
+        s.load();
+        s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), QStringLiteral("F"));
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+        QVERIFY(s.query());
+        PrintJob::setRecorderMode(true);
+        QVERIFY(s.printOut(PartnerPositionScreen::Printout::Advance));
+        const QString advance = PagesText(PrintJob::lastRecording());
+        QVERIFY(s.printOut(PartnerPositionScreen::Printout::Cancelled));
+        const QString cancelled = PagesText(PrintJob::lastRecording());
+        PrintJob::setRecorderMode(false);
+        QVERIFY(advance.contains(QStringLiteral("POSIÇÃO GERAL POR CÓDIGO - MOVIMENTO EM CONTA DE ADIANTAMENTO NA EMPRESA")));
+        QVERIFY(advance.contains(QStringLiteral("MOVIMENTO 3")) || advance.contains(QStringLiteral("13/03/2024")));
+        QVERIFY(QRegularExpression(QStringLiteral("SALDO EM ADIANTAMENTO +850,00")).match(advance).hasMatch());
+        QVERIFY(cancelled.contains(QStringLiteral("POSIÇÃO GERAL POR CÓDIGO - REGISTROS CANCELADOS NA EMPRESA")));
+        // NF 2002 (status "T "): the partner's only cancelled record, negated.
+        QVERIFY(QRegularExpression(QStringLiteral("TOTAL CANCELADOS +-400,00")).match(cancelled).hasMatch());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void secondLookupsOfTheCnpjWindow()
+    {
+        PartnerPositionView byCnpj(true);
+        PartnerPositionView byCode(false);
+        QVERIFY(!byCode.secondLookup(QStringLiteral("TXTCGC")));
+        QVERIFY(!byCnpj.secondLookup(QStringLiteral("TXTMOEDA")));
+        const std::optional<SecondLookup> cnpj = byCnpj.secondLookup(QStringLiteral("TXTCGC"));
+        QVERIFY(cnpj && cnpj->code);
+        const std::optional<CodeLookup> list = cnpj->code(LookupRequest{});
+        QCOMPARE(list->caption, QStringLiteral("Selecione uma Empresa atraves do CNPJ"));
+        QVERIFY(list->sql.contains(QStringLiteral("AEMPR_TIPO = 'C' AND AEMPR_CGC <> '000000000000000'")));
+        // The list runs, by legal name, and gives the CNPJ without its leading zero.
+        Recordset rs = session().db().query(list->sql);
+        QVERIFY(rs.next());
+        QCOMPARE(rs.text(0).trimmed(), QStringLiteral("12345678000192"));   // CLIENTE DOIS
+        const std::optional<CodeLookup> cpf = byCnpj.secondLookup(QStringLiteral("TXTCPF"))->code(LookupRequest{});
+        QCOMPARE(cpf->caption, QStringLiteral("Selecione uma Empresa atraves do CPF"));
+    }
+
+    void figuresEqualTheirLists_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("customer with advance, internal, discount") << "C" << "1";
+        QTest::newRow("supplier overdue and unauthorised") << "F" << "1";
+        QTest::newRow("customer on both ledgers") << "C" << "2";
+    }
+
+    void figuresEqualTheirLists()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, code);
+        MessageRecorder messages;
+        PartnerPositionScreen s(false);
+        s.load();
+        s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), type);
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), code);
+        s.params().setChecked(QStringLiteral("chkTipoRec"), 1, true);
+        s.params().setOption(QStringLiteral("optOpçãoEmp"), 0);
+        QVERIFY(s.query());
+        using F = PartnerPositionScreen::Figure;
+        for (F f : {F::RecOverdue, F::RecDiscount, F::RecAdvance, F::RecInternal, F::RecSettled, F::PayOverdue,
+                    F::PayUnauthorised, F::PayAdvance, F::PayInternal, F::PaySettled}) {
+            const std::optional<DrillRequest> list = s.panelList(f);
+            QVERIFY(list && list->viewer == u"frmConsTitulos");
+            Recordset rs = session().db().query(list->sql);
+            double net = 0;
+            while (rs.next()) {
+                const double value = rs.number(QStringLiteral("Valor")) - rs.number(QStringLiteral("Abatimento"))
+                    + rs.number(QStringLiteral("Acrescimo"));
+                net += rs.text(QStringLiteral("Moeda")).trimmed() == u"USD" ? value * 5 : value;
+            }
+            const bool pay = f >= F::PayOverdue;
+            QVERIFY2(qAbs((pay ? -net : net) - s.totals().value(f)) < 0.005,
+                     qPrintable(QString::number(int(f)) + u' ' + QString::number(net) + u' ' + QString::number(s.totals().value(f))));
+        }
+        // The open totals have no list.
+        QVERIFY(!s.panelList(F::RecOpen) && !s.panelList(F::PayOpen));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void attachmentsOfTheSelectedDocument()
+    {
+        MessageRecorder messages;
+        PartnerPositionScreen s(false);
+        s.load();
+        s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), QStringLiteral("F"));
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+        QVERIFY(s.query());
+        QStringList keys;
+        for (int row = 0; row < s.model().rowCount(); ++row) {
+            const AttachmentKey k = *s.attachmentKey(row);
+            keys << QStringList{k.company, k.unit, k.document, k.series, k.number, k.partnerType, k.partnerCode}.join(u'/');
+        }
+        // The receivable document has no partner in its key; the payables carry theirs.
+        QCOMPARE(keys, QStringList({"01/MATRIZ/DUP/1/1004//", "01/MATRIZ/NF/1/2001/F/00001", "01/MATRIZ/NF/1/2004/F/00001"}));
+        QVERIFY(!s.attachmentKey(-1));
+    }
+
+    void oneprintoutAtATime()
+    {
+        MessageRecorder messages;
+        EagerPrinter s;
+        s.load();
+        s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+        QVERIFY(s.query());
+        PrintJob::setRecorderMode(true);
+        QVERIFY(s.printOut(PartnerPositionScreen::Printout::Documents));
+        PrintJob::setRecorderMode(false);
+        QCOMPARE(messages.texts(), QStringList{PartnerPositionScreen::Busy});
+        QVERIFY(PagesText(PrintJob::lastRecording()).contains(QStringLiteral("POSIÇÃO GERAL POR CÓDIGO NA EMPRESA")));
+    }
+};
+
+QTEST_MAIN(TestPartners)
+#include "tst_partners.moc"
