@@ -106,12 +106,13 @@ void positionsPass(const PassContext& ctx)
     // A carrier of the customers' group (CNPJ base 12345678) with receivables of its own.
     db.execute(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_CGC = ?, AEMPR_CGC_CPF = ? WHERE AEMPR_TIPO = 'T' AND AEMPR_CODIGO = '00001'"),
                {QStringLiteral("0") + cnpj(QStringLiteral("123456780009")), QStringLiteral("0") + cnpj(QStringLiteral("123456780009"))});
-    // Its receivables: two open documents of company 01 change hands.
+    // Its receivables: the two oldest open documents of company 01 change hands
+    // (the newest ones go to the group's companies in a later pass).
     db.execute(QStringLiteral(
         "UPDATE DOCUMENTOR SET TipoEmpresa = 'T', CodigoEmpresa = '00001' WHERE rowid IN (SELECT D.rowid FROM DOCUMENTOR D "
         "WHERE D.CodigoEmp = '01' AND D.Status <> 'C ' AND EXISTS (SELECT 1 FROM PARCELAR P WHERE ")
                + keyJoin(false, QStringLiteral("D"), QStringLiteral("P"))
-               + QStringLiteral(" AND P.Recebimento IS NULL) ORDER BY D.Numero DESC LIMIT 2)"));
+               + QStringLiteral(" AND P.Recebimento IS NULL) ORDER BY D.Numero LIMIT 2)"));
 }
 
 } // namespace fin::demo

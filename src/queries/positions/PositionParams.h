@@ -18,12 +18,17 @@ inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
 inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
 inline const QString kStatus = QStringLiteral("chkStatus");
 inline const QString kCnpj = QStringLiteral("txtCGC");
+inline const QString kRoles = QStringLiteral("chkTipoMatricula");   // the user's roles (payables by user)
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
+// The payables by user's bases: the first four standard ones, then one per role.
+enum UserBasis { RoleRegistered = 4, RoleAuthorised, RoleChanged, RolePaid };
 
 // The chosen date basis (Due when none is on).
 int basisIndex(const ScreenParams& p);
+// The chosen date basis of the payables by user (Due when none is on).
+int userBasisIndex(const ScreenParams& p);
 // The chosen bank data option (the side's default when none is on).
 int bankOption(const PositionSide& side, const ScreenParams& p);
 // The bank, agency and account columns of a bank data option.

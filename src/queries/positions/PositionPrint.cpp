@@ -211,14 +211,14 @@ void PositionScreen::printRow(int row, PrintContext& context)
                          .at(categoryAt, cat + QStringLiteral(" - ") + catName));
     }
     if (p.checked(kObservations))
-        printObservations(row, context);
+        printObservations(row, context, kIndent);
     if (m_side.followUp && p.checked(kFollowUp))
         printFollowUp(row, context);
 }
 
-void PositionScreen::printObservations(int row, PrintContext& context)
+void PositionScreen::printObservations(int row, PrintContext& context, int column)
 {
-    printObservationLines(observationSql(row), kIndent, context);
+    printObservationLines(observationSql(row), column, context);
 }
 
 // A document's follow-up entries are printed once, under its first row.

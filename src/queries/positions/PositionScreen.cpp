@@ -263,12 +263,22 @@ void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
 
 // The row's document (and instalment) key as conditions on `table`, values of
 // the row padded to their widths; payables add the partner.
-QString PositionScreen::rowKeyCondition(int row, const QString& table, bool withInstalment) const
+InstalmentKey PositionScreen::rowKey(int row) const
 {
     const GridModel& m = model();
-    const InstalmentKey key{session().CompanyCode, m.hiddenValue(row, HiddenUnit).toString(), m.cellText(row, ColTipo),
-                            m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento), m.cellText(row, ColSerie),
-                            m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
+    return {rowCompany(row), m.hiddenValue(row, HiddenUnit).toString(), m.cellText(row, ColTipo),
+            m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento), m.cellText(row, ColSerie),
+            m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
+}
+
+QString PositionScreen::rowCategory(int row) const
+{
+    return model().cellText(row, ColCategoria);
+}
+
+QString PositionScreen::rowKeyCondition(int row, const QString& table, bool withInstalment) const
+{
+    const InstalmentKey key = rowKey(row);
     return InstalmentKeyCondition(m_side.ledger(), table, session().dialect(), key,
                                   withInstalment ? KeyScope::Instalment : KeyScope::Document, {table});
 }
@@ -287,11 +297,10 @@ QString PositionScreen::observationSql(int row) const
     QStringList same;
     for (const QString& c : L.instalmentKey)
         same << A + u'.' + c + QStringLiteral(" = ") + O + u'.' + c;
-    const GridModel& m = model();
     sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + A + QStringLiteral(" WHERE ") + same.join(QStringLiteral(" AND "))
         + QStringLiteral(" AND ") + A + QStringLiteral(".CodigoAplicacao = ")
-        + d.sqlText(padCode(m.cellText(row, ColParcela), 15)) + QStringLiteral(" AND ") + A
-        + QStringLiteral(".CodigoCategoria = ") + d.sqlText(padCode(m.cellText(row, ColCategoria), 2)) + u')';
+        + d.sqlText(padCode(rowKey(row).instalment, 15)) + QStringLiteral(" AND ") + A
+        + QStringLiteral(".CodigoCategoria = ") + d.sqlText(padCode(rowCategory(row), 2)) + u')';
     return sql + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Parcela, ") + O + QStringLiteral(".Linha");
 }
 

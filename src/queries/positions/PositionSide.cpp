@@ -20,6 +20,12 @@ int basisIndex(const ScreenParams& p)
     return i >= Due && i <= Arrival ? i : Due;
 }
 
+int userBasisIndex(const ScreenParams& p)
+{
+    const int i = p.option(QStringLiteral("optData"));
+    return i >= Due && i <= RolePaid ? i : Due;
+}
+
 int bankOption(const PositionSide& side, const ScreenParams& p)
 {
     const int i = p.option(kBankData);
@@ -212,6 +218,23 @@ PositionSide makeCnpjGroup()
     return s;
 }
 
+PositionSide makeByUser()
+{
+    PositionSide s = makePayable();
+    s.byUser = true;
+    s.formName = QStringLiteral("frmConPagPosM");
+    s.menuId = QStringLiteral("8.1.2.13");
+    s.title = QStringLiteral("Contas a Pagar, Posição Geral na Matrícula");
+    s.reportTitle = QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A PAGAR POR MATRÍCULA DE ");
+    s.stateSuffixes = {QStringLiteral("- EM ABERTO"), QStringLiteral("- QUITADO"), QStringLiteral("- EM ABERTO E QUITADO")};
+    s.currencyInTitle = false;
+    s.authorisation = false;
+    s.followUp = false;
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA  DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "), {}, {}, {}, {}};
+    return s;
+}
+
 PositionSide makeByDocument(bool payable)
 {
     PositionSide s = payable ? makePayable() : makeReceivable();
@@ -329,6 +352,8 @@ std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString
     };
     if (key == QStringLiteral("TXTMOEDA"))
         return named(CodeLookupId::Currency, QStringLiteral("Selecione uma Moeda"));
+    if (side.byUser && key.startsWith(QStringLiteral("TXTEMPRESA")))
+        return named(CodeLookupId::Company, QStringLiteral("Selecione uma Empresa"));
     if (key.startsWith(QStringLiteral("TXTUNIDADE")))
         return named(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
     if (key.startsWith(QStringLiteral("TXTBANCO")))
@@ -377,6 +402,12 @@ const PositionSide& PositionSide::cnpjGroupReceivable()
     return side;
 }
 
+const PositionSide& PositionSide::payableByUser()
+{
+    static const PositionSide side = makeByUser();
+    return side;
+}
+
 const PositionSide& PositionSide::byDocumentReceivable()
 {
     static const PositionSide side = makeByDocument(false);
@@ -388,6 +419,69 @@ const PositionSide& PositionSide::byDocumentPayable()
     static const PositionSide side = makeByDocument(true);
     return side;
 }
+
+namespace {
+
+// The payables by user's panel: the group's companies, unit, partner,
+// application and category; a date basis per role; the role boxes.
+void userPanel(ScreenDefinition& d, RangePair unit, RangePair type, RangePair code, RangePair application,
+               RangePair category)
+{
+    RangePair company = ranges::groupCompany(QStringLiteral("Código Empresa inicial deve ser menor ou igual a final."));
+    setHints(company, QStringLiteral("Informe o Código da Empresa Inicial. F2 - Consulta Empresas."),
+             QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."));
+    setHints(unit, QStringLiteral("Informe o Código da Unidade Inicial, F2 - Consulta Unidades."),
+             QStringLiteral("Informe o Código da Unidade Inicial, F2 - Consulta Unidades."));
+    setHints(code, QStringLiteral("Informe o Código de Empresa inicial, F2 para Consultar Empresas."),
+             QStringLiteral("Informe o código da Empresa Final, F2 para Consultar Empresas."));
+    const QString app = QStringLiteral("Informe o Código da Aplicação, F2 para Consultar Aplicações.");
+    setHints(application, app, app);
+    setHints(category, QStringLiteral("Informe o Código da Categoria inicial, F2 para Consultar Categorias."),
+             QStringLiteral("Informe o Código da Categoria final, F2 para Consultar Categorias."));
+    d.ranges = {company, unit, type, code, application, category};
+
+    // The statement selects the row's company and unit first: the standard
+    // orderings count two more columns.
+    const QString hint = QStringLiteral("Informação será selecionada pela data ");
+    d.period->bases = {
+        {QStringLiteral("Vencimento"), QStringLiteral("PARCELAP.Vencimento"), hint + QStringLiteral("de Vencimento"),
+         QStringLiteral("VENCIMENTO"), QStringLiteral(" 12,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Emissão"), QStringLiteral("PARCELAP.Emissao"), hint + QStringLiteral("de Emissão"),
+         QStringLiteral("EMISSÃO"), QStringLiteral(" 11,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Pagamento"), QStringLiteral("PARCELAP.Recebimento"), hint + QStringLiteral("de Pagamento"),
+         QStringLiteral("PAGAMENTO"), QStringLiteral(" 13,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Programado"), QStringLiteral("PARCELAP.Programada"),
+         hint + QStringLiteral("Programada para Pagamento"), QStringLiteral("PROGRAMADA"),
+         QStringLiteral(" 11,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Cadastro"), QStringLiteral("DOCUMENTOP.Cadastro"), hint + QStringLiteral("de Cadastro"),
+         QStringLiteral("CADASTRO"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Autorização"), QStringLiteral("DOCUMENTOP.Autorizacao"), hint + QStringLiteral("de Autorização"),
+         QStringLiteral("AUTORIZADO"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Alteração"), QStringLiteral("DOCUMENTOP.UltAlteracao"), hint + QStringLiteral("de Ult. Alteração"),
+         QStringLiteral("ALTERADO:"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Ult. Baixa"), QStringLiteral("DOCUMENTOP.UltEfetivacao"), hint + QStringLiteral("de Ult. Baixa"),
+         QStringLiteral("ULT. BAIXA"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+    };
+    d.options.clear();
+    d.checks = {CheckGroup{kState, QStringLiteral("Tipo de Documento"), {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")},
+                           {true, false}, hints::DocumentState, framemsg::NoMovementType},
+                CheckGroup{kRoles, QStringLiteral("Matrícula de"),
+                           {QStringLiteral("Cadastro"), QStringLiteral("Autorização"), QStringLiteral("Alteração"),
+                            QStringLiteral("Pagamento")},
+                           {true, true, true, true}, QStringLiteral("Escolha o tipo a consultar."),
+                           QStringLiteral("Pelo menos um tipo deverá ser escolhido")},
+                CheckGroup{kDetail, {}, {QStringLiteral("Detalhamento por Aplicação/Categoria")}, {false}, {}, {}},
+                CheckGroup{kObservations, {}, {QStringLiteral("Imprime Observação da Parcela")}, {false}, {}, {}}};
+    d.checkOrder = {CheckStep::range(company.stem),     CheckStep::range(unit.stem),
+                    CheckStep::range(type.stem),        CheckStep::range(code.stem),
+                    CheckStep::range(application.stem), CheckStep::range(category.stem),
+                    CheckStep::period(),                CheckStep::currency(),
+                    CheckStep::checks(kRoles),          CheckStep::checks(kState)};
+    d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados, selecione a coluna para ordenação. "
+                                "F2-Copia seleção");
+}
+
+} // namespace
 
 ScreenDefinition PositionDefinition(const PositionSide& side)
 {
@@ -576,6 +670,9 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                         CheckStep::range(number.stem),      CheckStep::range(portfolio.stem),
                         CheckStep::period(),                CheckStep::currency(),
                         CheckStep::checks(kState),          CheckStep::options(kDocumentOption)};
+
+    if (side.byUser)
+        userPanel(d, unit, type, code, application, category);
 
     d.codeLookup = [&side](const QString& key, const ScreenParams& p) { return positionLookup(side, key, p); };
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},
