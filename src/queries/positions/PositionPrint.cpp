@@ -195,25 +195,29 @@ void PositionScreen::printRow(int row, PrintContext& context)
     context.line(first);
     context.line(second);
     context.line(third);
-    if (detail) {
-        const int categoryAt = int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA")));
-        const QString app = cell(ColParcela), cat = cell(ColCategoria);
-        auto name = [this](const QString& key, auto lookup) {
-            auto it = m_names.constFind(key);
-            if (it == m_names.constEnd())
-                it = m_names.insert(key, lookup());
-            return *it;
-        };
-        const QString appName = name(QStringLiteral("A:") + app, [&app] { return GetApplicationName(app); });
-        const QString catName = name(QStringLiteral("C:") + cat, [&cat] { return GetCategoryName(cat); });
-        context.line(PrintLine()
-                         .at(kIndent, Fit(app + QStringLiteral(" - ") + appName, categoryAt - kIndent - 1))
-                         .at(categoryAt, cat + QStringLiteral(" - ") + catName));
-    }
+    if (detail)
+        printAllocation(row, context, kIndent, int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA"))));
     if (p.checked(kObservations))
         printObservations(row, context, kIndent);
     if (m_side.followUp && p.checked(kFollowUp))
         printFollowUp(row, context);
+}
+
+// A detail row's application and category with their names, each name read once per print run.
+void PositionScreen::printAllocation(int row, PrintContext& context, int indent, int categoryAt)
+{
+    const QString app = rowKey(row).instalment, cat = rowCategory(row);
+    auto name = [this](const QString& key, auto lookup) {
+        auto it = m_names.constFind(key);
+        if (it == m_names.constEnd())
+            it = m_names.insert(key, lookup());
+        return *it;
+    };
+    const QString appName = name(QStringLiteral("A:") + app, [&app] { return GetApplicationName(app); });
+    const QString catName = name(QStringLiteral("C:") + cat, [&cat] { return GetCategoryName(cat); });
+    context.line(PrintLine()
+                     .at(indent, Fit(app + QStringLiteral(" - ") + appName, categoryAt - indent - 1))
+                     .at(categoryAt, cat + QStringLiteral(" - ") + catName));
 }
 
 void PositionScreen::printObservations(int row, PrintContext& context, int column)

@@ -67,6 +67,7 @@ protected:
     virtual InstalmentKey rowKey(int row) const;
     virtual QString rowCategory(int row) const;
     void printObservations(int row, PrintContext& context, int column);
+    void printAllocation(int row, PrintContext& context, int indent, int categoryAt);
 
     ColumnTable columnTable(const QueryContext& context) const override;
     QString statement(const QueryContext& context) const override;

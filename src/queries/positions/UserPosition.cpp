@@ -6,7 +6,6 @@
 #include "queries/LedgerKit.h"
 #include "queries/positions/PositionParams.h"
 #include "services/ModFormata.h"
-#include "services/ModTabelas.h"
 #include "services/SessionParams.h"
 
 namespace fin {
@@ -298,13 +297,8 @@ void UserPositionScreen::printRow(int row, PrintContext& context)
     context.line(first);
     context.line(second);
     context.line(third);
-    if (detail) {
-        const int categoryAt = int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA")));
-        const QString app = cell(ColParcela), cat = cell(ColCategoria);
-        context.line(PrintLine()
-                         .at(kIndent, Fit(app + QStringLiteral(" - ") + GetApplicationName(app), categoryAt - kIndent - 1))
-                         .at(categoryAt, cat + QStringLiteral(" - ") + GetCategoryName(cat)));
-    }
+    if (detail)
+        printAllocation(row, context, kIndent, int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA"))));
     // The row's own company's observations.
     if (p.checked(kObservations))
         printObservations(row, context, kIndent);
