@@ -63,6 +63,7 @@ struct ScreenColumn {
     QString joinField;        // Joined: the second field
     QString joinExpression;
     ColorRule color;
+    QString emptyText;        // Date: the text a NULL date shows ("Sem movimento "); empty: an empty cell
 
     // Readers of the usual kinds; `expression` is what the statement selects AS `field`.
     static ScreenColumn text(const QString& field, const QString& title, const QString& expression = {});
@@ -80,6 +81,7 @@ struct ScreenColumn {
     ScreenColumn& sized(int characters) { width = characters; return *this; }
     ScreenColumn& masked(const QString& m) { mask = m; return *this; }
     ScreenColumn& colored(const ColorRule& rule) { color = rule; return *this; }
+    ScreenColumn& whenEmpty(const QString& text) { emptyText = text; return *this; }
 };
 
 // A level of the grid's subtotal rows: rows are read in the order of the

@@ -594,6 +594,17 @@ QString ScreenView::hintFor(QWidget* widget) const
     return m_hints.value(widget);
 }
 
+std::optional<SecondLookup> ScreenView::secondLookup(const QString& fieldKey) const
+{
+    const ScreenDefinition& d = m_logic->definition();
+    if (!d.secondLookup)
+        return std::nullopt;
+    std::optional<CodeLookup> lookup = d.secondLookup(fieldKey, fieldValues());
+    if (!lookup)
+        return std::nullopt;
+    return SecondLookup::codeName(*lookup);
+}
+
 std::optional<CodeLookup> ScreenView::codeLookup(const QString& fieldKey) const
 {
     const ScreenDefinition& d = m_logic->definition();

@@ -60,6 +60,7 @@ public:
     bool handleKey(int key);
 
     std::optional<CodeLookup> codeLookup(const QString& fieldKey) const override;
+    std::optional<SecondLookup> secondLookup(const QString& fieldKey) const override;
 
     // "&Limpar" and "&Imprimir" of both families.
     void clearScreen();

@@ -703,6 +703,12 @@ bool QueryScreen::openDrill(const DrillRequest& request)
     return false;
 }
 
+QString QueryScreen::rowCompany(int row) const
+{
+    const QString company = model().hiddenValue(row, RowCompany).toString();
+    return company.isEmpty() ? session().CompanyCode : company;
+}
+
 QString QueryScreen::rowKeyCondition(int row, const QStringList& fields) const
 {
     const Dialect d = session().dialect();

@@ -146,6 +146,12 @@ public:
     // columns' widths, joined by AND.
     QString rowKeyCondition(int row, const QStringList& fields) const;
 
+    // A screen listing rows of several companies keeps each row's company as
+    // the hidden value RowCompany; the row's drill-downs and printed lines read
+    // it there. The session's company for a row that does not keep one.
+    static inline const QString RowCompany = QStringLiteral("CodigoEmp");
+    QString rowCompany(int row) const;
+
     QList<double> printTotalsValues() const override { return m_totals; }
     // Where a total's printed amount ends: its TotalDef's column, else the end of
     // the printed column of the table that feeds it.

@@ -321,6 +321,8 @@ struct ScreenDefinition {
     // Code lookups of the screen's own fields, by upper-cased field name
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
+    // The second lookups (F3) of the screen's own fields, by upper-cased field name.
+    std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> secondLookup;
     QList<TotalDef> totals;   // grand totals, in the order of their total indexes
     // The declared columns of a query screen (a screen whose titles follow its
     // parameters builds them per run instead: QueryScreen::columnTable).

@@ -48,6 +48,7 @@ public:
         int target = -1;          // the grid column, or the hidden key
         int column = -1;          // the grid column; -1 for a hidden value
         int total = -1;
+        QString emptyText;        // Date: shown when the field is NULL
     };
     // A row colour by a date, applied after the cells.
     struct Color {
@@ -73,6 +74,7 @@ public:
             else
                 cell.target = cell.column = shown++;
             cell.total = c.total;
+            cell.emptyText = c.emptyText;
             const bool h = c.hidden;
             switch (c.read) {
             case ColumnRead::Text: cell.op = h ? Op::HiddenText : Op::Text; break;
@@ -227,7 +229,10 @@ public:
                 joined(m, c.target, rs.utf8(c.field), rs.utf8(c.field2));
                 break;
             case Op::Date:
-                fill.setDate(c.target, rs, c.field);
+                if (!c.emptyText.isEmpty() && !rs.daySerial(c.field))
+                    m.setText(c.target, c.emptyText);
+                else
+                    fill.setDate(c.target, rs, c.field);
                 break;
             case Op::Number:
                 if (!rs.isNull(c.field))

@@ -99,6 +99,44 @@ private slots:
                           + QStringLiteral("             50,00"));
     }
 
+    // A date column may name the text its NULL shows; the others stay empty.
+    void emptyDateText()
+    {
+        addInstalment(m_fx.db(), "U1", "DUP", "1001", day(-3), 100);
+        addInstalment(m_fx.db(), "U1", "DUP", "1002", day(-9), 30, "R$", day(-1));
+        ScreenDefinition d = exampleDefinition();
+        const int settled = d.columns.shownIndex(QStringLiteral("Recebimento"));
+        for (ScreenColumn& c : d.columns.columns)
+            if (c.field == QLatin1String("Recebimento"))
+                c.whenEmpty(QStringLiteral("Sem movimento "));
+        ExampleScreen s(d);
+        MessageRecorder messages;
+        QVERIFY(s.query());
+        const GridModel& m = s.model();
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.cellText(0, settled), day(-1).toString("dd/MM/yyyy"));
+        QCOMPARE(m.cellText(1, settled), QStringLiteral("Sem movimento "));
+        // The due date has no text of its own: a NULL stays an empty cell.
+        ExampleScreen plain;
+        QVERIFY(plain.query());
+        QVERIFY(plain.model().cellIsEmpty(1, settled));
+    }
+
+    // A row keeps its company when the table selects it; else it is the session's.
+    void rowCarriesItsCompany()
+    {
+        addInstalment(m_fx.db(), "U1", "DUP", "1001", day(-3), 100);
+        ScreenDefinition d = exampleDefinition();
+        d.columns.add(ScreenColumn::hiddenText(QStringLiteral("CodigoEmp"), QueryScreen::RowCompany, QStringLiteral("'07'")));
+        ExampleScreen s(d);
+        ExampleScreen plain;
+        MessageRecorder messages;
+        QVERIFY(s.query());
+        QVERIFY(plain.query());
+        QCOMPARE(s.rowCompany(0), QStringLiteral("07"));
+        QCOMPARE(plain.rowCompany(0), session().CompanyCode);
+    }
+
     void conversionDate_data()
     {
         QTest::addColumn<int>("conversion");

@@ -5,7 +5,7 @@
 #include "queries/positions/PositionScreen.h"
 
 #include "queries/ScreenCases.h"
-#include "support/SqlSkeleton.h"
+#include "ForecastLiterals.h"
 #include "tst_forecast_fixture.h"
 
 #include <QtTest>
@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(StatementLog::count(QStringLiteral("FROM PARCELAR")), 0);
     }
 
+    // F3 on the CNPJ lists the customers that have one, by the CNPJ without its leading zero.
+    void cnpjSecondLookup()
+    {
+        auto s = screen({});
+        const std::optional<CodeLookup> lookup = s->definition().secondLookup("TXTCGC", s->params());
+        QVERIFY(lookup);
+        QCOMPARE(lookup->caption, QStringLiteral("Selecione uma Empresa atraves do CNPJ"));
+        Recordset rs = m_db->db().query(lookup->sql);
+        QStringList codes;
+        while (rs.next())
+            codes << rs.text("Codigo");
+        // Ordered by the legal name (the one without a name first).
+        QCOMPARE(codes, (QStringList{"55555555000199", "01234567000299", "01234567000199"}));
+        QVERIFY(!s->definition().secondLookup("TXTUNIDADEINICIAL", s->params()));
+    }
+
     // An earlier check fails first: the count is not run.
     void countRunsLast()
     {
@@ -167,24 +183,11 @@ private slots:
 
     void typedValuesAreLiterals()
     {
-        const QStringList payloads{"'; DROP TABLE PARCELAR; --", "\\'; --", "' OR '1'='1", "/* x */';"};
         auto s = screen("01234567000199");
-        QStringList fields{"txtMoeda", "txtCGC"};
-        for (const RangePair& r : s->definition().ranges)
-            fields << r.lowerField << r.upperField;
-        for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"})
-            for (const QString& field : fields)
-                for (const QString& payload : payloads) {
-                    ScreenParams benign = s->params();
-                    ScreenParams hostile = benign;
-                    benign.setText(field, QStringLiteral("Y"));
-                    hostile.setText(field, QStringLiteral("Y") + payload);
-                    const auto sql = [&](const ScreenParams& p) {
-                        return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
-                    };
-                    const bool any = qstrcmp(kind, "SYBASEANY") == 0;
-                    QCOMPARE(SqlSkeleton(sql(hostile), any), SqlSkeleton(sql(benign), any));
-                }
+        QVERIFY(onlyLiterals(s->params(), typedFields(s->definition(), {"txtCGC"}),
+                             [&s](const ScreenParams& p, const QString& kind) {
+                                 return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
+                             }));
     }
 };
 

@@ -104,18 +104,18 @@ inline void fillForecastLedger(const TempDatabase& db)
     doc("DOCUMENTOR", "02", "DUP", "5001", "C", "00001", "A ", "REAL", -40);
     inst("PARCELAR", "02", "DUP", "5001", "C", "00001", "01", -1, 11);
     const auto line = [&](const char* table, const char* number, const char* parcela, const char* app,
-                          const char* cat, double value) {
+                          const char* cat, double value, int due) {
         QVariantMap v{{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"}, {"Serie", "1"},
                       {"Numero", number}, {"Parcela", parcela}, {"CodigoAplicacao", app}, {"CodigoCategoria", cat},
-                      {"Valor", value}, {"Emissao", at(-40)}};
+                      {"Valor", value}, {"Emissao", at(-40)}, {"Vencimento", at(due)}};
         if (QLatin1String(table) == QLatin1String("APLICACAOP"))
             v.insert({{"CodigoDocumento", "NF"}, {"TipoEmpresa", "F"}, {"CodigoEmpresa", "00001"}});
         db.insert(table, v);
     };
-    line("APLICACAOR", "5001", "01", "OBRA1", "01", 600);
-    line("APLICACAOR", "5001", "01", "OBRA2", "02", 400);
-    line("APLICACAOR", "5001", "02", "OBRA2", "02", 500);
-    line("APLICACAOP", "6001", "01", "OBRA1", "03", 2000);
+    line("APLICACAOR", "5001", "01", "OBRA1", "01", 600, -10);
+    line("APLICACAOR", "5001", "01", "OBRA2", "02", 400, -10);
+    line("APLICACAOR", "5001", "02", "OBRA2", "02", 500, 0);
+    line("APLICACAOP", "6001", "01", "OBRA1", "03", 2000, -3);
     db.insert("OBSERVACAOR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
                               {"Serie", "1"}, {"Numero", "5001"}, {"Parcela", "01"}, {"Linha", 1},
                               {"OBSERVACAO", "COBRAR COM JUROS"}});

@@ -8,7 +8,7 @@
 #include "db/ValuationAt.h"
 #include "queries/ScreenCases.h"
 #include "services/ModFormata.h"
-#include "support/SqlSkeleton.h"
+#include "ForecastLiterals.h"
 #include "tst_forecast_fixture.h"
 
 #include <QtTest>
@@ -55,6 +55,7 @@ QList<ScreenCase> cases()
              p.setText("txtDocumentoFinal", "PEDIDO-REFERENCIA-01");
              p.setText("txtMoeda", "USD");
          }},
+        {QStringLiteral("detail"), [](ScreenParams& p) { p.setChecked("chkAplicação", true); }},
         {QStringLiteral("application-range"),
          [](ScreenParams& p) {
              p.setText("txtAplicaçãoInicial", "OBRA1");
@@ -231,6 +232,35 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // Detail mode prorates every amount of the instalment to its lines: the
+    // interest of a day and the fine of 5001/01 (1000.00, 9 days late at T-1) split
+    // 600 / 400; an instalment whose values sum to zero prorates to 0.00.
+    void detailProratesToTheLines()
+    {
+        const QDate t = forecastToday();
+        m_db->insert("PARCELAR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
+                                  {"Serie", "1"}, {"Numero", "5002"}, {"Parcela", "02"}, {"Emissao", t.addDays(-40)},
+                                  {"Vencimento", t.addDays(-3)}, {"Valor", 0.0}, {"ValorOutroC", 50.0}});
+        m_db->insert("APLICACAOR", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"CodigoDocumento", "DUP"},
+                                    {"Serie", "1"}, {"Numero", "5002"}, {"Parcela", "02"}, {"CodigoAplicacao", "OBRA1"},
+                                    {"CodigoCategoria", "01"}, {"Valor", 0.0}, {"Emissao", t.addDays(-40)},
+                                    {"Vencimento", t.addDays(-3)}});
+        auto s = screenAt(false, -1);
+        s->params().setChecked("chkAplicação", true);
+        MessageRecorder messages;
+        QVERIFY(s->query());
+        QStringList rows;
+        for (int r = 0; r < s->model().rowCount(); ++r)
+            rows << cell(*s, r, "Numero") + u'/' + cell(*s, r, "Parcela") + u'/' + cell(*s, r, "Categoria") + u' '
+                        + cell(*s, r, "ValorTitulo") + u' ' + cell(*s, r, "Juros") + u' ' + cell(*s, r, "Multa") + u' '
+                        + cell(*s, r, "ValorAcrescimo") + u' ' + cell(*s, r, "ValorPrevisto");
+        QCOMPARE(rows, (QStringList{"5001/OBRA1/01 600,00 5,40 12,00 0,00 617,40",
+                                    "5001/OBRA2/02 400,00 3,60 8,00 0,00 411,60",
+                                    "5002/OBRA1/01 0,00 0,00 0,00 0,00 0,00",
+                                    "5001/OBRA2/02 500,00 0,00 0,00 0,00 485,00"}));
+        QCOMPARE(messages.count(), 0);
+    }
+
     // Equal document and number bounds find the value, each padded to its column:
     // the reference document of 20 characters, the settling number of 10.
     void boundsPaddedToTheirColumns_data()
@@ -291,27 +321,19 @@ private slots:
     // change only literals, under every server kind and document option.
     void typedValuesAreLiterals()
     {
-        const QStringList payloads{"'; DROP TABLE PARCELAR; --", "\\'; --", "' OR '1'='1", "/* x */';"};
         for (bool payable : {false, true}) {
             auto s = screenAt(payable, 0);
-            QStringList fields{"txtMoeda"};
-            for (const RangePair& r : s->definition().ranges)
-                fields << r.lowerField << r.upperField;
-            for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"})
-                for (int option : {0, 1, 2})
-                    for (const QString& field : fields)
-                        for (const QString& payload : payloads) {
-                            ScreenParams benign = s->params();
-                            benign.setOption(ValuedPositionScreen::DocumentOption, option);
-                            ScreenParams hostile = benign;
-                            benign.setText(field, QStringLiteral("Y"));
-                            hostile.setText(field, QStringLiteral("Y") + payload);
-                            const auto sql = [&](const ScreenParams& p) {
-                                return s->statementFor(s->contextFor(p, Dialect(QString::fromLatin1(kind)), clockNow()));
-                            };
-                            const bool any = qstrcmp(kind, "SYBASEANY") == 0;
-                            QCOMPARE(SqlSkeleton(sql(hostile), any), SqlSkeleton(sql(benign), any));
-                        }
+            QList<PanelVariant> options;
+            for (int option : {0, 1, 2})
+                options << [option](ScreenParams& p) {
+                    p.setOption(ValuedPositionScreen::DocumentOption, option);
+                    p.setChecked("chkAplicação", option == 2);
+                };
+            QVERIFY(onlyLiterals(s->params(), typedFields(s->definition()),
+                                 [&s](const ScreenParams& p, const QString& kind) {
+                                     return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
+                                 },
+                                 options));
         }
     }
 };

@@ -5,7 +5,7 @@
 #include "queries/positions/PositionScreen.h"
 
 #include "queries/ScreenCases.h"
-#include "support/SqlSkeleton.h"
+#include "ForecastLiterals.h"
 #include "tst_forecast_fixture.h"
 
 #include <QtTest>
@@ -175,25 +175,11 @@ private slots:
 
     void typedValuesAreLiterals()
     {
-        const QStringList payloads{"'; DROP TABLE PARCELAR; --", "\\'; --", "' OR '1'='1", "/* x */';"};
         for (bool payable : {false, true}) {
             auto s = screen(payable);
-            QStringList fields{"txtMoeda"};
-            for (const RangePair& r : s->definition().ranges)
-                fields << r.lowerField << r.upperField;
-            for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"})
-                for (const QString& field : fields)
-                    for (const QString& payload : payloads) {
-                        ScreenParams benign = s->params();
-                        ScreenParams hostile = benign;
-                        benign.setText(field, QStringLiteral("Y"));
-                        hostile.setText(field, QStringLiteral("Y") + payload);
-                        const auto sql = [&](const ScreenParams& p) {
-                            return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
-                        };
-                        const bool any = qstrcmp(kind, "SYBASEANY") == 0;
-                        QCOMPARE(SqlSkeleton(sql(hostile), any), SqlSkeleton(sql(benign), any));
-                    }
+            QVERIFY(onlyLiterals(s->params(), typedFields(s->definition()), [&s](const ScreenParams& p, const QString& kind) {
+                return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
+            }));
         }
     }
 

@@ -7,7 +7,7 @@
 
 #include "db/ValuationAt.h"
 #include "queries/ScreenCases.h"
-#include "support/SqlSkeleton.h"
+#include "ForecastLiterals.h"
 #include "tst_forecast_fixture.h"
 
 #include <QtTest>
@@ -240,29 +240,19 @@ private slots:
     // text outside the literals is the one of a harmless value.
     void typedValuesAreLiterals()
     {
-        const QStringList payloads{"'; DROP TABLE PARCELAR; --", "\\'; --", "' OR '1'='1", "/* x */';"};
+        const QStringList& payloads = hostilePayloads();
         for (bool payable : {false, true}) {
             auto s = screen(payable);
             const ScreenDefinition& d = s->definition();
-            QStringList fields{"txtMoeda"};
-            for (const RangePair& r : d.ranges)
-                fields << r.lowerField << r.upperField;
-            for (const char* kind : {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE"}) {
-                const bool any = qstrcmp(kind, "SYBASEANY") == 0;
-                for (const QString& field : fields)
-                    for (const QString& payload : payloads)
-                        for (int basis : {0, 2}) {
-                            ScreenParams benign = s->params();
-                            benign.setOption("optData", basis);
-                            ScreenParams hostile = benign;
-                            benign.setText(field, QStringLiteral("Y"));
-                            hostile.setText(field, QStringLiteral("Y") + payload);
-                            const auto sql = [&](const ScreenParams& p) {
-                                return s->statementFor(s->contextFor(p, Dialect(QString::fromLatin1(kind)), clockNow()));
-                            };
-                            QCOMPARE(SqlSkeleton(sql(hostile), any), SqlSkeleton(sql(benign), any));
-                        }
-            }
+            const QStringList fields = typedFields(d);
+            QList<PanelVariant> bases;
+            for (int basis : {0, 2})
+                bases << [basis](ScreenParams& p) { p.setOption("optData", basis); };
+            QVERIFY(onlyLiterals(s->params(), fields,
+                                 [&s](const ScreenParams& p, const QString& kind) {
+                                     return s->statementFor(s->contextFor(p, Dialect(kind), clockNow()));
+                                 },
+                                 bases));
             // Run: the statements logged keep every payload inside a literal.
             MessageRecorder messages;
             for (const QString& field : fields) {

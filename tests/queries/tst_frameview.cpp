@@ -166,6 +166,41 @@ private slots:
         QCOMPARE(upper->text(), QStringLiteral("CONTRATO-2024-ABCDEF"));
     }
 
+    // F3 on a field the screen gives a second lookup opens the code picker over
+    // the screen's caption and statement; elsewhere it does nothing.
+    void f3OnAFieldUsesTheScreensSecondLookup()
+    {
+        ScreenDefinition d = frameTestDefinition();
+        d.texts << TextParam{QStringLiteral("txtCGC"), QStringLiteral("CNPJ"), 14, {}, {}, true, true};
+        d.secondLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
+            if (key != QStringLiteral("TXTCGC"))
+                return std::nullopt;
+            return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CNPJ"),
+                              QStringLiteral("SELECT AEMPR_CGC AS Codigo FROM SUPAEMPR")};
+        };
+        QueryScreenView view(std::make_unique<FrameTestScreen>(d));
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QString caption, sql;
+        setPickerOpener(LookupKind::CodeName, [&](const LookupRequest& r) {
+            caption = handover().DialogCaption;
+            sql = handover().DialogSql;
+            LookupWriteBack(r.field, QStringLiteral("12345678000195"));
+        });
+        QLineEdit* cnpj = child<QLineEdit>(view, QStringLiteral("txtCGC"));
+        cnpj->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(cnpj, Qt::Key_F3);
+        QCOMPARE(caption, QStringLiteral("Selecione uma Empresa atraves do CNPJ"));
+        QCOMPARE(sql, QStringLiteral("SELECT AEMPR_CGC AS Codigo FROM SUPAEMPR"));
+        QCOMPARE(cnpj->text(), QStringLiteral("12345678000195"));
+        caption.clear();
+        QLineEdit* unit = child<QLineEdit>(view, QStringLiteral("txtUnidadeInicial"));
+        unit->setFocus();
+        QTest::keyClick(unit, Qt::Key_F3);
+        QVERIFY(caption.isEmpty());
+    }
+
     void f2OnAFieldUsesTheScreensLookup()
     {
         QueryScreenView view(std::make_unique<FrameTestScreen>());

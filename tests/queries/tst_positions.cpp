@@ -10,6 +10,7 @@
 #include "services/ModSistema.h"
 #include "services/SessionParams.h"
 #include "support/MessageRecorder.h"
+#include "support/SqlSkeleton.h"
 #include "tst_positions_fixture.h"
 
 #include <QtTest>
@@ -34,34 +35,6 @@ QString family(const QString& kind)
     if (kind == QLatin1String("SQLSERVER") || kind == QLatin1String("SYBASESRV"))
         return QStringLiteral("mss");
     return kind == QLatin1String("SYBASEANY") ? QStringLiteral("any") : QStringLiteral("ora");
-}
-
-// The statement text outside its literals: what a typed value can never change.
-QString skeleton(const QString& sql, bool backslashEscapes)
-{
-    QString out;
-    bool inside = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!inside) {
-            if (c == u'\'') {
-                inside = true;
-                out += QStringLiteral("'?'");
-            } else {
-                out += c;
-            }
-            continue;
-        }
-        if (backslashEscapes && c == u'\\')
-            ++i;
-        else if (c == u'\'') {
-            if (i + 1 < sql.size() && sql.at(i + 1) == u'\'')
-                ++i;
-            else
-                inside = false;
-        }
-    }
-    return inside ? QStringLiteral("<unterminated>") : out;
 }
 
 QStringList columnTexts(const GridModel& m, int column)
@@ -301,7 +274,7 @@ private slots:
         }
         for (const QString& fragment : absent)
             QVERIFY2(!sql.contains(fragment), qPrintable(QStringLiteral("unexpected: %1\nin: %2").arg(fragment, sql)));
-        QCOMPARE(skeleton(sql, kind == QLatin1String("SYBASEANY")).contains(QStringLiteral("<unterminated>")), false);
+        QCOMPARE(SqlSkeleton(sql, kind == QLatin1String("SYBASEANY")).contains(QStringLiteral("<unterminated>")), false);
     }
 
     // ---- runs on the embedded engine --------------------------------------------------------
@@ -770,7 +743,7 @@ private slots:
                         benign.setChecked("chkAplicação", detail);
                         hostile.setChecked("chkAplicação", detail);
                         const QString sql = build(hostile);
-                        QCOMPARE(skeleton(sql, any), skeleton(build(benign), any));
+                        QCOMPARE(SqlSkeleton(sql, any), SqlSkeleton(build(benign), any));
                     }
                 }
             }
@@ -787,7 +760,7 @@ private slots:
             StatementLog::clear();
             s->query();
             for (const QString& sql : StatementLog::statements())
-                QVERIFY2(!skeleton(sql, any).contains(QStringLiteral("DROP")), qPrintable(sql));
+                QVERIFY2(!SqlSkeleton(sql, any).contains(QStringLiteral("DROP")), qPrintable(sql));
         }
         QCOMPARE(m_db->count(QStringLiteral("PARCELAR")), 8);
     }

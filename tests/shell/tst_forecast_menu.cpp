@@ -110,7 +110,7 @@ private slots:
         QVERIFY(file.count('\n') >= model->dataRowCount());
     }
 
-    // The positions selected by document, by state and by CNPJ group.
+    // The positions selected by document, by state, by CNPJ group and by user.
     void selectedPositionsFromTheMenu_data()
     {
         QTest::addColumn<QString>("item");
@@ -124,6 +124,9 @@ private slots:
         QTest::newRow("8.1.3.14") << "mnuConRecCan" << "frmConRecCan" << "Contas a Receber, Documentos Cancelados - "
                                   << QString();
         QTest::newRow("8.1.2.20") << "mnuConPagSts" << "frmConPagSts" << "Consulta Documentos pelo Status - " << QString();
+        // The demo user registered, authorised, changed or paid most payables.
+        QTest::newRow("8.1.2.13") << "mnuConPagPosM" << "frmConPagPosM" << "Contas a Pagar, Posição Geral na Matrícula - "
+                                  << QString();
         // The demo's customers 00001 to 00003 and a carrier share the base 12345678.
         QTest::newRow("8.1.3.28") << "mnuConRecPosG" << "frmConRecPosG"
                                   << "Contas a Receber, Posição Geral no Grupo de CNPJ - " << "12345678000276";

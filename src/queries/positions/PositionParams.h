@@ -1,6 +1,7 @@
 #pragma once
 // The position screens' own parameter names and how their options read, shared
 // by the panel declaration, the statements and the print layout.
+#include "queries/PrintContext.h"
 #include "queries/positions/PositionSide.h"
 
 #include <QString>
@@ -17,12 +18,17 @@ inline const QString kFollowUp = QStringLiteral("chkImpAcompanhamento");
 inline const QString kDocumentOption = QStringLiteral("OptTipoDocumento");
 inline const QString kStatus = QStringLiteral("chkStatus");
 inline const QString kCnpj = QStringLiteral("txtCGC");
+inline const QString kRoles = QStringLiteral("chkTipoMatricula");   // the user's roles (payables by user)
 
 // Date bases in the order of StandardDateBases.
 enum Basis { Due, Issue, Settlement_, Planned, Arrival };
+// The payables by user's bases: the first four standard ones, then one per role.
+enum UserBasis { RoleRegistered = 4, RoleAuthorised, RoleChanged, RolePaid };
 
 // The chosen date basis (Due when none is on).
 int basisIndex(const ScreenParams& p);
+// The chosen date basis of the payables by user (Due when none is on).
+int userBasisIndex(const ScreenParams& p);
 // The chosen bank data option (the side's default when none is on).
 int bankOption(const PositionSide& side, const ScreenParams& p);
 // The bank, agency and account columns of a bank data option.
@@ -52,6 +58,18 @@ QString cnpjGroupCondition(const Dialect& dialect, const QString& cnpj);
 // base with receivable documents of the current company, and "Não existem
 // registro no Contas a Receber para o CNPJ informado, verifique" when none.
 QString checkCnpjGroup(const ScreenParams& p);
+// The unit, partner type and partner code pairs every position panel opens
+// with, with their check messages; the type's upper start is `upperType`.
+struct UnitAndPartner {
+    RangePair unit, type, code;
+};
+UnitAndPartner unitAndPartnerRanges(const QString& upperType);
+// The partner range (type + code) of the panel as a condition on a header
+// table, and as its printed line: label, "T-CCCCC ATÉ T-CCCCC".
+QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect);
+QString partnerPrintLine(const QString& label, const ScreenDefinition& def, const ScreenParams& p);
+// The observation lines a statement gives (field OBSERVACAO), printed at `column`.
+void printObservationLines(const QString& sql, int column, PrintContext& context);
 // Codes are shown without their blank padding.
 QString chopped(QString text);
 

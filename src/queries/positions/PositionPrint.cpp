@@ -82,10 +82,7 @@ QStringList PositionScreen::parameterLines(const ScreenParams& p) const
     }
     lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
-          << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-                 + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+          << partnerPrintLine(m_side.printLabels[1], def, p);
     if (!m_side.currencyInTitle)
         lines << QStringLiteral("MOEDA : ") + p.code(QStringLiteral("txtMoeda"));
     const QStringList stems = m_side.byDocument
@@ -198,33 +195,34 @@ void PositionScreen::printRow(int row, PrintContext& context)
     context.line(first);
     context.line(second);
     context.line(third);
-    if (detail) {
-        const int categoryAt = int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA")));
-        const QString app = cell(ColParcela), cat = cell(ColCategoria);
-        auto name = [this](const QString& key, auto lookup) {
-            auto it = m_names.constFind(key);
-            if (it == m_names.constEnd())
-                it = m_names.insert(key, lookup());
-            return *it;
-        };
-        const QString appName = name(QStringLiteral("A:") + app, [&app] { return GetApplicationName(app); });
-        const QString catName = name(QStringLiteral("C:") + cat, [&cat] { return GetCategoryName(cat); });
-        context.line(PrintLine()
-                         .at(kIndent, Fit(app + QStringLiteral(" - ") + appName, categoryAt - kIndent - 1))
-                         .at(categoryAt, cat + QStringLiteral(" - ") + catName));
-    }
+    if (detail)
+        printAllocation(row, context, kIndent, int(kHeadAllocation.indexOf(QStringLiteral("CATEGORIA"))));
     if (p.checked(kObservations))
-        printObservations(row, context);
+        printObservations(row, context, kIndent);
     if (m_side.followUp && p.checked(kFollowUp))
         printFollowUp(row, context);
 }
 
-void PositionScreen::printObservations(int row, PrintContext& context)
+// A detail row's application and category with their names, each name read once per print run.
+void PositionScreen::printAllocation(int row, PrintContext& context, int indent, int categoryAt)
 {
-    Recordset rs = session().db().query(observationSql(row));
-    const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
-    while (rs.next())
-        context.line(PrintLine().at(kIndent, chopped(rs.text(text))));
+    const QString app = rowKey(row).instalment, cat = rowCategory(row);
+    auto name = [this](const QString& key, auto lookup) {
+        auto it = m_names.constFind(key);
+        if (it == m_names.constEnd())
+            it = m_names.insert(key, lookup());
+        return *it;
+    };
+    const QString appName = name(QStringLiteral("A:") + app, [&app] { return GetApplicationName(app); });
+    const QString catName = name(QStringLiteral("C:") + cat, [&cat] { return GetCategoryName(cat); });
+    context.line(PrintLine()
+                     .at(indent, Fit(app + QStringLiteral(" - ") + appName, categoryAt - indent - 1))
+                     .at(categoryAt, cat + QStringLiteral(" - ") + catName));
+}
+
+void PositionScreen::printObservations(int row, PrintContext& context, int column)
+{
+    printObservationLines(observationSql(row), column, context);
 }
 
 // A document's follow-up entries are printed once, under its first row.

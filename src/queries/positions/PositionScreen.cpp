@@ -102,11 +102,7 @@ QString PositionScreen::statement(const QueryContext& c) const
     where << D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2))
           << code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"))
           << (m_side.cnpjGroup ? cnpjGroupCondition(d, p.code(kCnpj))
-                               : RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                                         RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                                         RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                                         RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                                     .sql(d))
+                               : partnerCondition(def, p, D, d))
           << (m_side.byStatus ? statusCondition(rules, p) : rules.inPosition(which))
           << RangeCondition::dates(basisColumn, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
                  .sql(d)
@@ -267,12 +263,22 @@ void PositionScreen::readRow(const Recordset& rs, RowFill& fill)
 
 // The row's document (and instalment) key as conditions on `table`, values of
 // the row padded to their widths; payables add the partner.
-QString PositionScreen::rowKeyCondition(int row, const QString& table, bool withInstalment) const
+InstalmentKey PositionScreen::rowKey(int row) const
 {
     const GridModel& m = model();
-    const InstalmentKey key{session().CompanyCode, m.hiddenValue(row, HiddenUnit).toString(), m.cellText(row, ColTipo),
-                            m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento), m.cellText(row, ColSerie),
-                            m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
+    return {rowCompany(row), m.hiddenValue(row, HiddenUnit).toString(), m.cellText(row, ColTipo),
+            m.cellText(row, ColEmpresa), m.cellText(row, ColDocumento), m.cellText(row, ColSerie),
+            m.cellText(row, ColNumero), m.cellText(row, ColParcela)};
+}
+
+QString PositionScreen::rowCategory(int row) const
+{
+    return model().cellText(row, ColCategoria);
+}
+
+QString PositionScreen::rowKeyCondition(int row, const QString& table, bool withInstalment) const
+{
+    const InstalmentKey key = rowKey(row);
     return InstalmentKeyCondition(m_side.ledger(), table, session().dialect(), key,
                                   withInstalment ? KeyScope::Instalment : KeyScope::Document, {table});
 }
@@ -291,11 +297,10 @@ QString PositionScreen::observationSql(int row) const
     QStringList same;
     for (const QString& c : L.instalmentKey)
         same << A + u'.' + c + QStringLiteral(" = ") + O + u'.' + c;
-    const GridModel& m = model();
     sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + A + QStringLiteral(" WHERE ") + same.join(QStringLiteral(" AND "))
         + QStringLiteral(" AND ") + A + QStringLiteral(".CodigoAplicacao = ")
-        + d.sqlText(padCode(m.cellText(row, ColParcela), 15)) + QStringLiteral(" AND ") + A
-        + QStringLiteral(".CodigoCategoria = ") + d.sqlText(padCode(m.cellText(row, ColCategoria), 2)) + u')';
+        + d.sqlText(padCode(rowKey(row).instalment, 15)) + QStringLiteral(" AND ") + A
+        + QStringLiteral(".CodigoCategoria = ") + d.sqlText(padCode(rowCategory(row), 2)) + u')';
     return sql + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Parcela, ") + O + QStringLiteral(".Linha");
 }
 
@@ -318,6 +323,9 @@ QString PositionScreen::followUpSql(int row) const
 bool PositionScreen::drillDown(int row)
 {
     if (row < 0 || row >= model().rowCount() || model().isTotalRow(row))
+        return false;
+    // The status lists open the observations of plain rows only.
+    if (m_side.byStatus && hasRun() && detailMode(captured()))
         return false;
     return DrillDown(window(), ObservationViewer, ObservationCaption, observationSql(row));
 }

@@ -8,6 +8,7 @@
 //
 // Plain mode lists one row per instalment; detail mode
 // ("Detalhamento por Aplicação/Categoria") one row per allocation line group.
+#include "db/InstalmentKey.h"
 #include "queries/QueryScreen.h"
 #include "queries/positions/PositionSide.h"
 
@@ -61,6 +62,13 @@ public:
     void printTotals(PrintContext& context) override;
 
 protected:
+    // The shown row's instalment key (its own company when the row keeps one)
+    // and the category of a detail row; the drill-down and print read them.
+    virtual InstalmentKey rowKey(int row) const;
+    virtual QString rowCategory(int row) const;
+    void printObservations(int row, PrintContext& context, int column);
+    void printAllocation(int row, PrintContext& context, int indent, int categoryAt);
+
     ColumnTable columnTable(const QueryContext& context) const override;
     QString statement(const QueryContext& context) const override;
     void prepareRows(const Recordset& rs, const QueryContext& context) override;
@@ -83,7 +91,6 @@ private:
     QString selectionConditions(const QueryContext& context) const;
     QString bankRange(const QueryContext& context) const;
     QString rowKeyCondition(int row, const QString& table, bool withInstalment) const;
-    void printObservations(int row, PrintContext& context);
     // The status lists' print layout (StatusPrint.cpp).
     QString statusTitle(const ScreenParams& params) const;
     QStringList statusParameterLines(const ScreenParams& params) const;

@@ -6,6 +6,7 @@
 #include "services/SessionParams.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "queries/RowFill.h"
 
 #include <QRegularExpression>
 
@@ -17,6 +18,12 @@ int basisIndex(const ScreenParams& p)
 {
     const int i = p.option(QStringLiteral("optData"));
     return i >= Due && i <= Arrival ? i : Due;
+}
+
+int userBasisIndex(const ScreenParams& p)
+{
+    const int i = p.option(QStringLiteral("optData"));
+    return i >= Due && i <= RolePaid ? i : Due;
 }
 
 int bankOption(const PositionSide& side, const ScreenParams& p)
@@ -119,6 +126,37 @@ QString checkCnpjGroup(const ScreenParams& p)
     return {};
 }
 
+UnitAndPartner unitAndPartnerRanges(const QString& upperType)
+{
+    return {ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final.")),
+            ranges::partnerType(upperType, QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final.")),
+            ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."))};
+}
+
+QString partnerCondition(const ScreenDefinition& def, const ScreenParams& p, const QString& table, const Dialect& dialect)
+{
+    return RangeCondition::partner(table, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
+                                   RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
+                                   RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
+                                   RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
+        .sql(dialect);
+}
+
+QString partnerPrintLine(const QString& label, const ScreenDefinition& def, const ScreenParams& p)
+{
+    return label + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-' + RangeLower(def, p, QStringLiteral("CódigoEmpresa"))
+        + QStringLiteral(" ATÉ ") + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
+        + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+}
+
+void printObservationLines(const QString& sql, int column, PrintContext& context)
+{
+    Recordset rs = session().db().query(sql);
+    const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
+    while (rs.next())
+        context.line(PrintLine().at(column, chopped(rs.text(text))));
+}
+
 QString chopped(QString text)
 {
     qsizetype n = text.size();
@@ -177,6 +215,23 @@ PositionSide makeCnpjGroup()
     s.printLabels = {QStringLiteral("UNIDADE  DE: "), QStringLiteral("GRUPO CNPJ: "), {}, {},
                      QStringLiteral("BANCO    DE: "), QStringLiteral("AGÊNCIA   DE: "), QStringLiteral("CONTA    DE: "),
                      QStringLiteral("CARTEIRA DE: ")};
+    return s;
+}
+
+PositionSide makeByUser()
+{
+    PositionSide s = makePayable();
+    s.byUser = true;
+    s.formName = QStringLiteral("frmConPagPosM");
+    s.menuId = QStringLiteral("8.1.2.13");
+    s.title = QStringLiteral("Contas a Pagar, Posição Geral na Matrícula");
+    s.reportTitle = QStringLiteral("RELAÇÃO DE TÍTULOS DO CONTAS A PAGAR POR MATRÍCULA DE ");
+    s.stateSuffixes = {QStringLiteral("- EM ABERTO"), QStringLiteral("- QUITADO"), QStringLiteral("- EM ABERTO E QUITADO")};
+    s.currencyInTitle = false;
+    s.authorisation = false;
+    s.followUp = false;
+    s.printLabels = {QStringLiteral("UNIDADE   DE: "), QStringLiteral("EMPRESA  DE: "), QStringLiteral("APLICAÇÃO  DE: "),
+                     QStringLiteral("CATEGORIA DE: "), {}, {}, {}, {}};
     return s;
 }
 
@@ -297,6 +352,8 @@ std::optional<CodeLookup> positionLookup(const PositionSide& side, const QString
     };
     if (key == QStringLiteral("TXTMOEDA"))
         return named(CodeLookupId::Currency, QStringLiteral("Selecione uma Moeda"));
+    if (side.byUser && key.startsWith(QStringLiteral("TXTEMPRESA")))
+        return named(CodeLookupId::Company, QStringLiteral("Selecione uma Empresa"));
     if (key.startsWith(QStringLiteral("TXTUNIDADE")))
         return named(CodeLookupId::Unit, QStringLiteral("Selecione uma Unidade"));
     if (key.startsWith(QStringLiteral("TXTBANCO")))
@@ -345,6 +402,12 @@ const PositionSide& PositionSide::cnpjGroupReceivable()
     return side;
 }
 
+const PositionSide& PositionSide::payableByUser()
+{
+    static const PositionSide side = makeByUser();
+    return side;
+}
+
 const PositionSide& PositionSide::byDocumentReceivable()
 {
     static const PositionSide side = makeByDocument(false);
@@ -357,6 +420,69 @@ const PositionSide& PositionSide::byDocumentPayable()
     return side;
 }
 
+namespace {
+
+// The payables by user's panel: the group's companies, unit, partner,
+// application and category; a date basis per role; the role boxes.
+void userPanel(ScreenDefinition& d, RangePair unit, RangePair type, RangePair code, RangePair application,
+               RangePair category)
+{
+    RangePair company = ranges::groupCompany(QStringLiteral("Código Empresa inicial deve ser menor ou igual a final."));
+    setHints(company, QStringLiteral("Informe o Código da Empresa Inicial. F2 - Consulta Empresas."),
+             QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."));
+    setHints(unit, QStringLiteral("Informe o Código da Unidade Inicial, F2 - Consulta Unidades."),
+             QStringLiteral("Informe o Código da Unidade Inicial, F2 - Consulta Unidades."));
+    setHints(code, QStringLiteral("Informe o Código de Empresa inicial, F2 para Consultar Empresas."),
+             QStringLiteral("Informe o código da Empresa Final, F2 para Consultar Empresas."));
+    const QString app = QStringLiteral("Informe o Código da Aplicação, F2 para Consultar Aplicações.");
+    setHints(application, app, app);
+    setHints(category, QStringLiteral("Informe o Código da Categoria inicial, F2 para Consultar Categorias."),
+             QStringLiteral("Informe o Código da Categoria final, F2 para Consultar Categorias."));
+    d.ranges = {company, unit, type, code, application, category};
+
+    // The statement selects the row's company and unit first: the standard
+    // orderings count two more columns.
+    const QString hint = QStringLiteral("Informação será selecionada pela data ");
+    d.period->bases = {
+        {QStringLiteral("Vencimento"), QStringLiteral("PARCELAP.Vencimento"), hint + QStringLiteral("de Vencimento"),
+         QStringLiteral("VENCIMENTO"), QStringLiteral(" 12,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Emissão"), QStringLiteral("PARCELAP.Emissao"), hint + QStringLiteral("de Emissão"),
+         QStringLiteral("EMISSÃO"), QStringLiteral(" 11,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Pagamento"), QStringLiteral("PARCELAP.Recebimento"), hint + QStringLiteral("de Pagamento"),
+         QStringLiteral("PAGAMENTO"), QStringLiteral(" 13,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Programado"), QStringLiteral("PARCELAP.Programada"),
+         hint + QStringLiteral("Programada para Pagamento"), QStringLiteral("PROGRAMADA"),
+         QStringLiteral(" 11,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Cadastro"), QStringLiteral("DOCUMENTOP.Cadastro"), hint + QStringLiteral("de Cadastro"),
+         QStringLiteral("CADASTRO"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Autorização"), QStringLiteral("DOCUMENTOP.Autorizacao"), hint + QStringLiteral("de Autorização"),
+         QStringLiteral("AUTORIZADO"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Alteração"), QStringLiteral("DOCUMENTOP.UltAlteracao"), hint + QStringLiteral("de Ult. Alteração"),
+         QStringLiteral("ALTERADO:"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+        {QStringLiteral("Ult. Baixa"), QStringLiteral("DOCUMENTOP.UltEfetivacao"), hint + QStringLiteral("de Ult. Baixa"),
+         QStringLiteral("ULT. BAIXA"), QStringLiteral(" 14,3,4,6,7,8,9,10 ASC ")},
+    };
+    d.options.clear();
+    d.checks = {CheckGroup{kState, QStringLiteral("Tipo de Documento"), {QStringLiteral("Em Aberto"), QStringLiteral("Quitado")},
+                           {true, false}, hints::DocumentState, framemsg::NoMovementType},
+                CheckGroup{kRoles, QStringLiteral("Matrícula de"),
+                           {QStringLiteral("Cadastro"), QStringLiteral("Autorização"), QStringLiteral("Alteração"),
+                            QStringLiteral("Pagamento")},
+                           {true, true, true, true}, QStringLiteral("Escolha o tipo a consultar."),
+                           QStringLiteral("Pelo menos um tipo deverá ser escolhido")},
+                CheckGroup{kDetail, {}, {QStringLiteral("Detalhamento por Aplicação/Categoria")}, {false}, {}, {}},
+                CheckGroup{kObservations, {}, {QStringLiteral("Imprime Observação da Parcela")}, {false}, {}, {}}};
+    d.checkOrder = {CheckStep::range(company.stem),     CheckStep::range(unit.stem),
+                    CheckStep::range(type.stem),        CheckStep::range(code.stem),
+                    CheckStep::range(application.stem), CheckStep::range(category.stem),
+                    CheckStep::period(),                CheckStep::currency(),
+                    CheckStep::checks(kRoles),          CheckStep::checks(kState)};
+    d.gridHint = QStringLiteral("Consultando documentos conforme parâmetros solicitados, selecione a coluna para ordenação. "
+                                "F2-Copia seleção");
+}
+
+} // namespace
+
 ScreenDefinition PositionDefinition(const PositionSide& side)
 {
     const bool pay = side.isPayable();
@@ -366,10 +492,7 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(side.ledger().partnerTypeTo,
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(side.ledger().partnerTypeTo);
     RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
     RangePair category = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final."));
     RangePair bank = ranges::bank();
@@ -519,6 +642,17 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                                  QStringLiteral("Escolha o tipo de documento a consultar."),
                                  QStringLiteral("Um tipo de documento deverá ser escolhido")};
         d.checks.removeIf([](const CheckGroup& g) { return g.name == kDetail; });
+        // F3: the customers that have a CNPJ, by the CNPJ without its leading zero.
+        d.secondLookup = [](const QString& key, const ScreenParams&) -> std::optional<CodeLookup> {
+            if (key != kCnpj.toUpper())
+                return std::nullopt;
+            const QString part = session().dialect().isOracleByName() ? QStringLiteral("SUBSTR") : QStringLiteral("SUBSTRING");
+            return CodeLookup{QStringLiteral("Selecione uma Empresa atraves do CNPJ"),
+                              QStringLiteral("SELECT ") + part + QStringLiteral("(AEMPR_CGC, 2, 14) AS Codigo, "
+                                                                                 "AEMPR_RAZAO_SOCIAL AS Nome FROM SUPAEMPR "
+                                                                                 "WHERE AEMPR_TIPO = 'C' AND AEMPR_CGC <> "
+                                                                                 "'000000000000000' ORDER BY 2")};
+        };
         // The count of the group's partners runs after every other check.
         d.checkOrder = {CheckStep::range(unit.stem),     CheckStep::range(document.stem),
                         CheckStep::range(number.stem),
@@ -536,6 +670,9 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
                         CheckStep::range(number.stem),      CheckStep::range(portfolio.stem),
                         CheckStep::period(),                CheckStep::currency(),
                         CheckStep::checks(kState),          CheckStep::options(kDocumentOption)};
+
+    if (side.byUser)
+        userPanel(d, unit, type, code, application, category);
 
     d.codeLookup = [&side](const QString& key, const ScreenParams& p) { return positionLookup(side, key, p); };
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Bruto"), 133},

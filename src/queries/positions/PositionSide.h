@@ -52,6 +52,10 @@ struct PositionSide {
     // The receivables of every partner of one CNPJ base (frmConRecPosG) in place
     // of the partner range, selected by the document as well as the bank data.
     bool cnpjGroup = false;
+    // The payables a user registered, authorised, last changed or last paid
+    // (frmConPagPosM), across the group's companies the user may see: the
+    // user's roles in place of the bank data, a date basis per role.
+    bool byUser = false;
 
     const LedgerSide& ledger() const { return LedgerSide::of(kind); }
     bool isPayable() const { return kind == LedgerKind::Payable; }
@@ -63,6 +67,7 @@ struct PositionSide {
     static const PositionSide& cancelledReceivable();
     static const PositionSide& payableByStatus();
     static const PositionSide& cnpjGroupReceivable();
+    static const PositionSide& payableByUser();
 };
 
 // F2 on the position panel's own fields (currency, unit, bank, agency,

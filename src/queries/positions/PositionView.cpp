@@ -8,8 +8,14 @@
 namespace fin {
 
 PositionView::PositionView(const PositionSide& side, QWidget* parent)
-    : QueryScreenView(std::make_unique<PositionScreen>(side), parent)
+    : PositionView(std::make_unique<PositionScreen>(side), parent)
 {
+}
+
+PositionView::PositionView(std::unique_ptr<PositionScreen> screen, QWidget* parent)
+    : QueryScreenView(std::move(screen), parent)
+{
+    const PositionSide& side = position().side();
     keepOneTicked(QStringLiteral("chkTipoRec"), 2, framemsg::NoMovementType);
     if (side.authorisation)
         keepOneTicked(QStringLiteral("chkTipoMatricula"), 2, framemsg::NoType);

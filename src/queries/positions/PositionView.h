@@ -14,6 +14,8 @@ public:
 
 protected:
     PositionView(const PositionSide& side, QWidget* parent);
+    // A view over a screen of the position design with its own logic.
+    PositionView(std::unique_ptr<PositionScreen> screen, QWidget* parent);
     // F2 on the partner type fields of a side without that lookup does nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -58,9 +58,7 @@ QStringList PositionScreen::statusParameterLines(const ScreenParams& p) const
     const ScreenDefinition& def = definition();
     const DateBasis& basis = def.period->bases.at(basisIndex(p));
     const QDate lower = p.date(QStringLiteral("txtInicial")), upper = p.date(QStringLiteral("txtFinal"));
-    const QString partner = m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-        + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-        + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-' + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+    const QString partner = partnerPrintLine(m_side.printLabels[1], def, p);
     QStringList lines;
     if (m_side.isPayable()) {
         lines << PeriodPrintLine(basis.printedName, lower, upper) << RangePrintLine(def, p, QStringLiteral("Unidade"))

@@ -83,10 +83,7 @@ ScreenDefinition forecastDefinition(const ValuedSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(side.ledger().partnerTypeTo,
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(side.ledger().partnerTypeTo);
     RangePair bank = ranges::bank();
     RangePair agency = ranges::agency();
     RangePair account = ranges::account();
@@ -316,11 +313,7 @@ QStringList ValuedPositionScreen::commonConditions(const QueryContext& c) const
             rules.partnerJoin(),
             D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2)),
             code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade")),
-            RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                    RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                    RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                    RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                .sql(d),
+            partnerCondition(def, p, D, d),
             RangeCondition::bank(bank[0], bank[1], bank[2],
                                  {RangeLower(def, p, QStringLiteral("Banco")), RangeLower(def, p, QStringLiteral("Agência")),
                                   RangeLower(def, p, QStringLiteral("Conta"))},
@@ -374,7 +367,9 @@ QString ValuedPositionScreen::observationSql(int row) const
                             cell("CodigoDocumento"), cell("Serie"), cell("Numero"),      cell("Parcela")};
     const QString O = m_side.ledger().observationTable;
     return QStringLiteral("SELECT ") + O + QStringLiteral(".OBSERVACAO AS OBSERVACAO FROM ") + O + QStringLiteral(" WHERE ")
-        + InstalmentKeyCondition(m_side.ledger(), O, session().dialect(), key, KeyScope::Instalment, {O})
+        + InstalmentKeyCondition(m_side.ledger(), O, session().dialect(), key,
+                                 // a detail row stands for its document's lines
+                                 hasRun() && captured().checked(kDetail) ? KeyScope::Document : KeyScope::Instalment, {O})
         + QStringLiteral(" ORDER BY ") + O + QStringLiteral(".Linha");
 }
 

@@ -93,10 +93,7 @@ QStringList ValuedPositionScreen::parameterLines(const ScreenParams& p) const
     QStringList lines;
     lines << PeriodPrintLine(basis.printedName, p.date(QStringLiteral("txtInicial")), p.date(QStringLiteral("txtFinal")))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
-          << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-                 + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+          << partnerPrintLine(m_side.printLabels[1], def, p);
     if (m_side.currencyLine)
         lines << QStringLiteral("MOEDA      : ") + p.code(QStringLiteral("txtMoeda"));
     for (const QString& stem : {QStringLiteral("Banco"), QStringLiteral("Agência"), QStringLiteral("Conta"), m_side.portfolioStem})
@@ -192,12 +189,8 @@ void ValuedPositionScreen::printRow(int row, PrintContext& context)
     context.line(second);
     context.line(third);
     context.line(fourth);
-    if (p.checked(kObservations)) {
-        Recordset rs = session().db().query(observationSql(row));
-        const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
-        while (rs.next())
-            context.line(PrintLine().at(kIndent, chopped(rs.text(text))));
-    }
+    if (p.checked(kObservations))
+        printObservationLines(observationSql(row), kIndent, context);
 }
 
 void ValuedPositionScreen::printTotals(PrintContext& context)

@@ -100,10 +100,7 @@ ScreenDefinition retroactiveDefinition(const ValuedSide& side)
     d.title = side.title;
     d.reportTitle = side.reportTitle;
 
-    RangePair unit = ranges::unit(QStringLiteral("Unidade inicial deve ser menor ou igual a final."));
-    RangePair type = ranges::partnerType(QStringLiteral("T"),
-                                         QStringLiteral("Tipo de Empresa inicial deve ser menor ou igual ao final."));
-    RangePair code = ranges::partnerCode(QStringLiteral("Código de Empresa inicial deve ser menor ou igual ao final."));
+    auto [unit, type, code] = unitAndPartnerRanges(QStringLiteral("T"));
     RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
     RangePair category = ranges::category(QStringLiteral("Categoria inicial deve ser menor ou igual a final."));
     RangePair document = ranges::documentType(QStringLiteral("Documento inicial deve ser menor que final"));
@@ -186,7 +183,13 @@ ColumnTable ValuedPositionScreen::retroTable(const QueryContext& c, bool linked)
     for (const QString& tax : L.taxColumns)
         if (tax != QLatin1String("ValorIRRF") && tax != QLatin1String("ValorISS"))
             csrf << I + tax;
-    const QString issue = I + QStringLiteral("Emissao"), arrival = D + QStringLiteral("Chegada"),
+    // Detail mode: one row per application and category of the allocation lines,
+    // every amount of the instalment prorated to the lines.
+    const bool detail = c.params.checked(kDetail);
+    const QString A = L.allocationTable + u'.';
+    const QString keys = detail ? A : I;
+    const auto amount = [&](const QString& e) { return detail ? rules.prorated(e) : e; };
+    const QString issue = (detail ? A : I) + QStringLiteral("Emissao"), arrival = D + QStringLiteral("Chegada"),
                   planned = I + QStringLiteral("Programada");
     const QString data1 = basis == RetroPlanned ? planned : basis == RetroArrival ? arrival : issue;
     const QString data2 = basis == RetroArrival ? issue : arrival;
@@ -207,38 +210,40 @@ ColumnTable ValuedPositionScreen::retroTable(const QueryContext& c, bool linked)
     t.add(C::text(QStringLiteral("TipoEmpresa"), QStringLiteral("Tipo"), D + QStringLiteral("TipoEmpresa")));
     t.add(C::text(QStringLiteral("CodigoEmpresa"), QStringLiteral("Empresa"), D + QStringLiteral("CodigoEmpresa")));
     t.add(C::text(QStringLiteral("Nome"), QStringLiteral("Nome"), QStringLiteral("SUPAEMPR.AEMPR_NOME_ABREV")));
-    t.add(C::text(QStringLiteral("Unidade"), QStringLiteral("Unid."), D + QStringLiteral("CodigoUnidade")));
-    t.add(C::text(QStringLiteral("CodigoDocumento"), QStringLiteral("Documento"), I + QStringLiteral("CodigoDocumento")));
-    t.add(C::text(QStringLiteral("Serie"), QStringLiteral("Série"), I + QStringLiteral("Serie")));
-    t.add(C::text(QStringLiteral("Numero"), QStringLiteral("Número"), I + QStringLiteral("Numero")));
-    t.add(C::text(QStringLiteral("Parcela"), QStringLiteral("Parc."), I + QStringLiteral("Parcela")));
-    t.add(C::text(QStringLiteral("Categoria"), QStringLiteral("Cat."), QStringLiteral("'  '")));
+    t.add(C::text(QStringLiteral("Unidade"), QStringLiteral("Unid."), (detail ? A : D) + QStringLiteral("CodigoUnidade")));
+    t.add(C::text(QStringLiteral("CodigoDocumento"), QStringLiteral("Documento"), keys + QStringLiteral("CodigoDocumento")));
+    t.add(C::text(QStringLiteral("Serie"), QStringLiteral("Série"), keys + QStringLiteral("Serie")));
+    t.add(C::text(QStringLiteral("Numero"), QStringLiteral("Número"), keys + QStringLiteral("Numero")));
+    t.add(detail ? C::text(QStringLiteral("Parcela"), QStringLiteral("Aplicação"), A + QStringLiteral("CodigoAplicacao"))
+                 : C::text(QStringLiteral("Parcela"), QStringLiteral("Parc."), I + QStringLiteral("Parcela")));
+    t.add(C::text(QStringLiteral("Categoria"), QStringLiteral("Cat."),
+                  detail ? A + QStringLiteral("CodigoCategoria") : QStringLiteral("'  '")));
     t.add(C::date(QStringLiteral("Data1"), title(data1), data1));
-    t.add(C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), I + QStringLiteral("Vencimento"))
+    t.add(C::date(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), keys + QStringLiteral("Vencimento"))
               .colored(OpenByDue(HiddenSettled)));
     t.add(C::date(QStringLiteral("Data2"), title(data2), data2));
     t.add(C::integer(QStringLiteral("DIFERENCA"), QStringLiteral("Adt/Atr"), v.days()));
     t.add(C::hiddenText(QStringLiteral("Moeda"), HiddenCurrency, D + QStringLiteral("MOEDA")));
-    t.add(C::amount(QStringLiteral("ValorTitulo"), QStringLiteral("Valor Bruto"), TotGross, I + QStringLiteral("Valor")));
-    t.add(C::amount(QStringLiteral("ValorLiquido"), QStringLiteral("Valor Liq."), TotNet, rules.openNet()));
+    t.add(C::amount(QStringLiteral("ValorTitulo"), QStringLiteral("Valor Bruto"), TotGross, amount(I + QStringLiteral("Valor"))));
+    t.add(C::amount(QStringLiteral("ValorLiquido"), QStringLiteral("Valor Liq."), TotNet, amount(rules.openNet())));
     t.add(computed(QStringLiteral("ValorPrevisto"), QStringLiteral("Valor Prev."), TotForecast));
-    t.add(C::amount(QStringLiteral("IRRF"), QStringLiteral("IRRF"), TotIrrf, I + QStringLiteral("ValorIRRF")));
-    t.add(C::amount(QStringLiteral("CSRF"), QStringLiteral("CSRF"), TotCsrf, u'(' + csrf.join(QStringLiteral(" + ")) + u')'));
-    t.add(C::amount(QStringLiteral("ISS"), QStringLiteral("ISSRF"), TotIss, I + QStringLiteral("ValorISS")));
+    t.add(C::amount(QStringLiteral("IRRF"), QStringLiteral("IRRF"), TotIrrf, amount(I + QStringLiteral("ValorIRRF"))));
+    t.add(C::amount(QStringLiteral("CSRF"), QStringLiteral("CSRF"), TotCsrf, amount(u'(' + csrf.join(QStringLiteral(" + ")) + u')')));
+    t.add(C::amount(QStringLiteral("ISS"), QStringLiteral("ISSRF"), TotIss, amount(I + QStringLiteral("ValorISS"))));
     t.add(computed(QStringLiteral("Desconto"), QStringLiteral("Desconto"), TotDiscount));
-    t.add(C::amount(QStringLiteral("ValorAbatimento"), QStringLiteral("Abatimento"), TotDeduction, I + QStringLiteral("ValorOutroD")));
+    t.add(C::amount(QStringLiteral("ValorAbatimento"), QStringLiteral("Abatimento"), TotDeduction, amount(I + QStringLiteral("ValorOutroD"))));
     t.add(computed(QStringLiteral("Juros"), QStringLiteral("Juros"), TotInterest));
     t.add(computed(QStringLiteral("Multa"), QStringLiteral("Multa"), TotFine));
-    t.add(C::amount(QStringLiteral("ValorAcrescimo"), QStringLiteral("Acréscimo"), TotAddition, I + QStringLiteral("ValorOutroC")));
+    t.add(C::amount(QStringLiteral("ValorAcrescimo"), QStringLiteral("Acréscimo"), TotAddition, amount(I + QStringLiteral("ValorOutroC"))));
     t.add(C::joined(QStringLiteral("DocRef"), QStringLiteral("NumRef"), QStringLiteral("Documento Ref."),
                     D + QStringLiteral("DocRef"), D + QStringLiteral("NumRef")));
     t.add(C::text(QStringLiteral("Carteira"), m_side.portfolioTitle, I + QStringLiteral("CodigoCarteira")));
     t.add(C::joined(QStringLiteral("DocumentoPagamento"), QStringLiteral("NumeroPagamento"), m_side.settlingTitle,
                     I + QStringLiteral("DoctoRecebimento"), I + QStringLiteral("NumeroRecebimento")));
     t.add(C::text(QStringLiteral("Historico"), QStringLiteral("Histórico"), D + QStringLiteral("HISTORICO")));
-    t.add(C::hiddenAmount(QStringLiteral("ValorJurosMora"), QStringLiteral("ValorJurosMora"), terms.interestPerDay.text()));
-    t.add(C::hiddenAmount(QStringLiteral("ValorDescontoAber"), QStringLiteral("ValorDescontoAber"), terms.discount.text()));
-    t.add(C::hiddenAmount(QStringLiteral("ValorMultaAber"), QStringLiteral("ValorMultaAber"), terms.fine.text()));
+    t.add(C::hiddenAmount(QStringLiteral("ValorJurosMora"), QStringLiteral("ValorJurosMora"), amount(terms.interestPerDay.text())));
+    t.add(C::hiddenAmount(QStringLiteral("ValorDescontoAber"), QStringLiteral("ValorDescontoAber"), amount(terms.discount.text())));
+    t.add(C::hiddenAmount(QStringLiteral("ValorMultaAber"), QStringLiteral("ValorMultaAber"), amount(terms.fine.text())));
     t.add(C::hiddenText(QStringLiteral("Recebimento"), HiddenSettled, I + QStringLiteral("Recebimento")));
     t.add(C::hiddenText(QStringLiteral("DataCotacao"), QStringLiteral("DataCotacao"),
                         c.dialect.sqlDate(x.isValid() ? x : c.serverDate())));
@@ -272,30 +277,46 @@ QString ValuedPositionScreen::retroStatement(const QueryContext& c) const
                       rules.partnerJoin(),
                       D + QStringLiteral(".CodigoEmp = ") + d.sqlText(padCode(session().CompanyCode, 2)),
                       code(QStringLiteral("Unidade"), D + QStringLiteral(".CodigoUnidade"), 8),
-                      RangeCondition::partner(D, RangeLower(def, p, QStringLiteral("TipoEmpresa")),
-                                              RangeLower(def, p, QStringLiteral("CódigoEmpresa")),
-                                              RangeUpper(def, p, QStringLiteral("TipoEmpresa")),
-                                              RangeUpper(def, p, QStringLiteral("CódigoEmpresa")))
-                          .sql(d),
+                      partnerCondition(def, p, D, d),
                       code(m_side.portfolioStem, I + QStringLiteral(".CodigoCarteira"), 2),
                       RangeCondition::dates(basisColumn, QDate(), p.date(SelectionDate)).sql(d),
                       rules.openAt(x.isValid() ? x : c.serverDate()),
                       code(QStringLiteral("Documento"), dc.document, dc.documentWidth),
                       code(QStringLiteral("Número"), dc.number, dc.numberWidth)};
-    if (!allocation.isEmpty())
+    const bool detail = p.checked(kDetail);
+    if (detail)   // the lines themselves, joined to their instalment, inside the ranges
+        where << rules.allocationJoin() << allocation;
+    else if (!allocation.isEmpty())
         where << QStringLiteral("EXISTS (SELECT 1 FROM ") + A + QStringLiteral(" WHERE ") + rules.allocationJoin()
                      + QStringLiteral(" AND ") + allocation + u')';
-    const QString from = QStringLiteral(" FROM ") + I + QStringLiteral(", ") + D + QStringLiteral(", SUPAEMPR WHERE ");
+    const QString from = QStringLiteral(" FROM ") + (detail ? A + QStringLiteral(", ") : QString()) + I
+        + QStringLiteral(", ") + D + QStringLiteral(", SUPAEMPR WHERE ");
     const QString order = QStringLiteral(" ORDER BY ") + (basis == RetroDue ? QStringLiteral(" 11 ") : QStringLiteral(" 10 "))
-        + QStringLiteral(", 1, 2, 4, 5, 6, 7, 8 ");
+        + (detail ? QStringLiteral(", 1, 2, 4, 5, 6, 7, 8, 9 ") : QStringLiteral(", 1, 2, 4, 5, 6, 7, 8 "));
+    QString group;
+    if (detail) {
+        const ColumnTable t = retroTable(c, false);
+        QStringList columns;
+        for (const ScreenColumn& col : t.columns) {
+            const bool summed = col.read == ColumnRead::Amount || col.read == ColumnRead::RawAmount;
+            if (col.expression.isEmpty() || summed || col.expression.startsWith(u'\''))
+                continue;
+            columns << (col.field == QLatin1String("DIFERENCA") ? d.groupByComputed(col.expression, col.field)
+                                                                 : col.expression);
+            if (!col.joinExpression.isEmpty())
+                columns << col.joinExpression;
+        }
+        columns.removeDuplicates();
+        group = QStringLiteral(" GROUP BY ") + columns.join(QStringLiteral(", "));
+    }
     const auto select = [&](bool linked) {
         return QStringLiteral("SELECT ") + retroTable(c, linked).selectList().join(QStringLiteral(", ")) + from;
     };
     if (!m_side.isPayable())
-        return select(false) + andJoin(where) + order;
+        return select(false) + andJoin(where) + group + order;
     const ValuationAt v(rules, x.isValid() ? x : c.serverDate(), x.isValid() ? x : c.serverDate());
-    return select(false) + andJoin(where + QStringList{v.inNoInstrument()}) + QStringLiteral(" UNION ALL ") + select(true)
-        + andJoin(where + QStringList{v.inInstrument()}) + order;
+    return select(false) + andJoin(where + QStringList{v.inNoInstrument()}) + group + QStringLiteral(" UNION ALL ")
+        + select(true) + andJoin(where + QStringList{v.inInstrument()}) + group + order;
 }
 
 void ValuedPositionScreen::prepareRows(const Recordset& rs, const QueryContext& c)
@@ -387,10 +408,7 @@ QStringList ValuedPositionScreen::retroParameterLines(const ScreenParams& p) con
     lines << QStringLiteral("POSIÇÃO   EM: ") + dayText(p.date(PositionDate)) + QStringLiteral(" POR ")
                  + basisCaptions().at(retroBasis(p)).toUpper() + QStringLiteral(" ATÉ ") + dayText(p.date(SelectionDate))
           << RangePrintLine(def, p, QStringLiteral("Unidade"))
-          << m_side.printLabels[1] + RangeLower(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeLower(def, p, QStringLiteral("CódigoEmpresa")) + QStringLiteral(" ATÉ ")
-                 + RangeUpper(def, p, QStringLiteral("TipoEmpresa")) + u'-'
-                 + RangeUpper(def, p, QStringLiteral("CódigoEmpresa"));
+          << partnerPrintLine(m_side.printLabels[1], def, p);
     for (const QString& stem : {QStringLiteral("Aplicação"), QStringLiteral("Categoria"), m_side.portfolioStem,
                                 QStringLiteral("Documento"), QStringLiteral("Número")})
         lines << RangePrintLine(def, p, stem);
@@ -455,12 +473,8 @@ void ValuedPositionScreen::retroPrintRow(int row, PrintContext& context)
     context.line(one);
     context.line(two);
     context.line(three);
-    if (p.checked(kObservations)) {
-        Recordset rs = session().db().query(observationSql(row));
-        const int text = RowFill::field(rs, QStringLiteral("OBSERVACAO"));
-        while (rs.next())
-            context.line(PrintLine().at(kIndent, chopped(rs.text(text))));
-    }
+    if (p.checked(kObservations))
+        printObservationLines(observationSql(row), kIndent, context);
 }
 
 void ValuedPositionScreen::retroPrintTotals(PrintContext& context)

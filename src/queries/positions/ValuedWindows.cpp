@@ -1,6 +1,7 @@
 #include "queries/positions/ValuedWindows.h"
 
 #include "queries/positions/SelectedWindows.h"
+#include "queries/positions/UserPosition.h"
 #include "services/WindowOpeners.h"
 
 namespace fin {
@@ -36,6 +37,7 @@ void registerForecastWindows()
     registerOpener(QStringLiteral("frmConRecCan"), [](const QVariantMap&) -> QWidget* { return new frmConRecCan; });     // 8.1.3.14
     registerOpener(QStringLiteral("frmConPagSts"), [](const QVariantMap&) -> QWidget* { return new frmConPagSts; });     // 8.1.2.20
     registerOpener(QStringLiteral("frmConRecPosG"), [](const QVariantMap&) -> QWidget* { return new frmConRecPosG; });   // 8.1.3.28
+    registerOpener(QStringLiteral("frmConPagPosM"), [](const QVariantMap&) -> QWidget* { return new frmConPagPosM; });   // 8.1.2.13
 }
 
 } // namespace fin
