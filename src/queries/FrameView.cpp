@@ -218,6 +218,20 @@ ScreenView::ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent)
     m_main->setSizeConstraint(QLayout::SetMinimumSize);
     m_buttons->addStretch(1);
     buildPanel();
+    // A long column of option frames (the listing reports' level lists) is split
+    // in two side by side, so that the window fits a laptop's screen.
+    if (m_side->count() > 6) {
+        auto* second = new QVBoxLayout;
+        const int keep = (m_side->count() + 1) / 2;
+        while (m_side->count() > keep) {
+            QLayoutItem* item = m_side->takeAt(keep);
+            if (QWidget* w = item->widget())
+                second->addWidget(w);
+            delete item;
+        }
+        second->addStretch(1);
+        top->insertLayout(2, second);
+    }
     m_side->addStretch(1);
     // Load: caption and start values.
     m_logic->load();
