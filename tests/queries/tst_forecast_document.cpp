@@ -72,6 +72,23 @@ class TestForecastDocument : public QObject {
     std::unique_ptr<TempDatabase> m_db;
 
 private slots:
+    // The payables by document word their hints as their own window does.
+    void payableHints()
+    {
+        const auto s = screen(true);
+        const ScreenDefinition& d = s->definition();
+        QCOMPARE(d.range(QStringLiteral("Unidade"))->upperHint,
+                 QStringLiteral("Informe o Código da Unidade Final. F2 para Consultar Unidades."));
+        QCOMPARE(d.range(QStringLiteral("Documento"))->lowerHint,
+                 QStringLiteral("Informe o Tipo de Documento inicial, F2 para Consultar Documentos."));
+        QCOMPARE(d.ranges.back().lowerHint,
+                 QStringLiteral("Informe a Forma de Pagamento Inicial, F2 para Consultar Formas de Pagamento."));
+        QCOMPARE(d.period->bases.at(3).hint, QStringLiteral("Informação será selecionada pela data Programada para Pagamento"));
+        // The receivables keep theirs.
+        QVERIFY(screen(false)->definition().range(QStringLiteral("Unidade"))->upperHint
+                != d.range(QStringLiteral("Unidade"))->upperHint);
+    }
+
     void initTestCase() { m_run = std::make_unique<FixedOutputRun>(kNow); }
     void cleanupTestCase() { m_run.reset(); }
     void init()

@@ -530,6 +530,23 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     RangePair number = numberRange(QStringLiteral("Número inicial deve ser menor ou igual ao final."));
     document.printLabel = QStringLiteral("DOCUMENTO DE :");
     number.printLabel = QStringLiteral("NÚMERO    DE:");
+    if (side.byDocument && pay) {
+        // The payables by document word their hints as their own window does.
+        setHints(unit, QStringLiteral("Informe o Código da Unidade Inicial. F2 - Consulta Unidades."),
+                 QStringLiteral("Informe o Código da Unidade Final. F2 para Consultar Unidades."));
+        setHints(code, QStringLiteral("Informe o Código de Empresa inicial, F2 para Consultar Empresas."),
+                 QStringLiteral("Informe o código da Empresa Final, F2 para Consultar Empresas."));
+        const QString app = QStringLiteral("Informe o Código da Aplicação, F2 para Consultar Aplicações.");
+        setHints(application, app, app);
+        setHints(category, QStringLiteral("Informe o Código da Categoria inicial, F2 para Consultar Categorias."),
+                 QStringLiteral("Informe o Código da Categoria final, F2 para Consultar Categorias."));
+        setHints(document, QStringLiteral("Informe o Tipo de Documento inicial, F2 para Consultar Documentos."),
+                 QStringLiteral("Informe o Tipo de Documento final, F2 para Consultar Documentos."));
+        setHints(number, QStringLiteral("Informe o número do documento inicial."),
+                 QStringLiteral("Informe o número do documento final."));
+        setHints(portfolio, QStringLiteral("Informe a Forma de Pagamento Inicial, F2 para Consultar Formas de Pagamento."),
+                 QStringLiteral("Informe a Forma de Pagamento Final, F2 para Consultar Formas de Pagamento."));
+    }
     if (side.byDocument)
         d.ranges = {unit, type, code, application, category, document, number, portfolio};
 
@@ -540,6 +557,8 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
 
     PeriodParam period;
     period.bases = StandardDateBases(side.ledger());
+    if (side.byDocument && pay)
+        period.bases[3].hint = QStringLiteral("Informação será selecionada pela data Programada para Pagamento");
     d.period = period;
 
     d.options = {OptionGroup{kBankData, QStringLiteral("Dados Bancários"), side.bankOptions, side.bankDefault,
