@@ -80,6 +80,20 @@ QString PartnerRangeLine(const ScreenDefinition& d, const ScreenParams& p, const
         + RangeUpper(d, p, QStringLiteral("CódigoEmpresa"));
 }
 
+QList<int> HeadingEnds(const QString& heading, const QList<std::pair<QString, int>>& labels, int start, int count)
+{
+    QList<int> ends(count, -1);
+    qsizetype from = 0;
+    for (const auto& [label, index] : labels) {
+        const qsizetype at = heading.indexOf(label, from);
+        if (at < 0 || index < 0 || index >= count)
+            continue;
+        ends[index] = start + int(at + label.size());
+        from = at + label.size();
+    }
+    return ends;
+}
+
 std::optional<QDate> RowDay(const Recordset& rs, int field)
 {
     const std::optional<double> value = rs.daySerial(field);

@@ -29,6 +29,11 @@ QString OrderWords(int option, const QString& basisWord);
 QString RangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label, const QString& stem);
 QString PartnerRangeLine(const ScreenDefinition& d, const ScreenParams& p, const QString& label);
 
+// Where the amounts of a printed line end: each label found in `heading` (in
+// order, from left to right) gives the end column of its amount (index `second`
+// of the pair) when the heading starts at column `start`; -1 for a label not found.
+QList<int> HeadingEnds(const QString& heading, const QList<std::pair<QString, int>>& labels, int start, int count);
+
 // The calendar day of a date field of the current row (none for NULL), without
 // the time of day and without any time-zone lookup; and its "DD/MM/YYYY" text.
 std::optional<QDate> RowDay(const Recordset& rs, int field);

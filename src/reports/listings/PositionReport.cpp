@@ -127,21 +127,6 @@ ListingLayout layoutFor()
     return l;
 }
 
-// The days of a text layout's labels: where each amount ends when the layout starts at `start`.
-QList<int> endsOf(const QString& layout, const QList<std::pair<QString, int>>& labels, int start)
-{
-    QList<int> ends(A::AmountCount, -1);
-    int from = 0;
-    for (const auto& [label, amount] : labels) {
-        const int at = int(layout.indexOf(label, from));
-        if (at < 0)
-            continue;
-        ends[amount] = start + at + int(label.size());
-        from = at + int(label.size());
-    }
-    return ends;
-}
-
 } // namespace
 
 struct PositionReport::Fields {
@@ -337,16 +322,7 @@ void PositionReport::printDetail(const Recordset& rs, const BreakEvent& detail, 
         .at(kSecondDateColumn, RowDayText(rs, m_side.isReceivable() ? x.planned : x.basis == x.due ? x.settled : x.basis));
     const QList<std::pair<QString, int>> firstLabels = {{QStringLiteral("ATRASO"), 0}, {QStringLiteral("JUROS MORA"), 1},
                                                         {QStringLiteral("VALOR TÍTULO"), 2}, {QStringLiteral("VALOR LÍQUIDO"), 3}};
-    const QList<int> ends = [&] {
-        QList<int> e;
-        int from = 0;
-        for (const auto& [label, i] : firstLabels) {
-            const int at = int(l.line1Amounts.indexOf(label, from));
-            e << kAmountsColumn + at + int(label.size());
-            from = at + int(label.size());
-        }
-        return e;
-    }();
+    const QList<int> ends = HeadingEnds(l.line1Amounts, firstLabels, kAmountsColumn, 4);
     first.right(ends[0], QString::number(m_daysLate))
         .right(ends[1], FormatNumber(m_interestPerDay.value_or(0), kMask))
         .right(ends[2], amount(A::Gross))
@@ -355,7 +331,7 @@ void PositionReport::printDetail(const Recordset& rs, const BreakEvent& detail, 
         first.at(ends[3] + 2, QStringLiteral("VINC."));
     context.line(first);
     PrintLine second;
-    const QList<int> secondEnds = endsOf(l.line2, l.line2Labels, 0);
+    const QList<int> secondEnds = HeadingEnds(l.line2, l.line2Labels, 0, A::AmountCount);
     for (const auto& [label, a] : l.line2Labels)
         second.right(secondEnds[a], amount(a));
     context.line(second);
@@ -375,7 +351,7 @@ void PositionReport::printDetail(const Recordset& rs, const BreakEvent& detail, 
 void PositionReport::printAmounts(PrintContext& context, const QString& label, const QList<double>& sums, int offset)
 {
     const Layout& l = layoutOf(m_side);
-    const QList<int> ends = endsOf(l.summary, l.summaryLabels, kTotalsColumn);
+    const QList<int> ends = HeadingEnds(l.summary, l.summaryLabels, kTotalsColumn, A::AmountCount);
     PrintLine line(label);
     for (int a = 0; a < A::AmountCount; ++a)
         line.right(ends[a], FormatNumber(sums.value(offset + a), kMask));

@@ -42,20 +42,6 @@ const QList<std::pair<QString, int>>& summaryLabels()
     return l;
 }
 
-QList<int> endsIn(const QString& layout, int start)
-{
-    QList<int> ends(A::AmountCount, -1);
-    qsizetype from = 0;
-    for (const auto& [label, amount] : summaryLabels()) {
-        const qsizetype at = layout.indexOf(label, from);
-        if (at < 0)
-            continue;
-        ends[amount] = start + int(at + label.size());
-        from = at + label.size();
-    }
-    return ends;
-}
-
 // The bases of the selection limit: option index -> column and words.
 struct Basis {
     QString caption, column, hint, word, label;
@@ -353,14 +339,14 @@ void RetroactiveReport::printDetail(const Recordset& rs, const BreakEvent& detai
         .at(kFirstDateColumn, RowDayText(rs, x.due));
     if (x.basis != x.due)
         first.at(kSecondDateColumn, RowDayText(rs, x.basis));
-    const QList<int> ends = endsIn(kAmountsHeading, kAmountsColumn);
+    const QList<int> ends = HeadingEnds(kAmountsHeading, summaryLabels(), kAmountsColumn, A::AmountCount);
     for (int a : {A::Gross, A::Net, A::Forecast})
         first.right(ends[a], amount(a));
     if (m_linked)
         first.at(ends[A::Forecast] + 2, QStringLiteral("VINC."));
     context.line(first);
     PrintLine second;
-    const QList<int> secondEnds = endsIn(kLine2, kLine2Column);
+    const QList<int> secondEnds = HeadingEnds(kLine2, summaryLabels(), kLine2Column, A::AmountCount);
     for (int a : {A::Additions, A::Taxes, A::Deductions, A::Discount, A::Interest, A::Fine})
         second.right(secondEnds[a], amount(a));
     // The days late (positive) or early (negative) at X, at the end of the reference line.
@@ -413,7 +399,7 @@ void RetroactiveReport::printLevelOpened(const BreakEvent& event, PrintContext& 
 
 void RetroactiveReport::printAmounts(PrintContext& context, const QString& label, const QList<double>& sums)
 {
-    const QList<int> ends = endsIn(kSummary, kTotalsColumn);
+    const QList<int> ends = HeadingEnds(kSummary, summaryLabels(), kTotalsColumn, A::AmountCount);
     PrintLine line(label);
     for (int a = 0; a < A::AmountCount; ++a)
         if (!m_byPortfolio || a == A::Gross || a == A::Net || a == A::Forecast)
