@@ -318,6 +318,10 @@ struct ScreenDefinition {
     QString capacityMessage = kCapacityNarrow;
     // An empty result shows one "Sem movimento " row (no data row).
     bool noMovementRow = false;
+    // The statement's rows are read ahead on a second thread while the row
+    // loop fills the grid (Recordset::readAhead): for a screen whose row
+    // reading runs no statement that changes what its statement reads.
+    bool readAhead = false;
     // Code lookups of the screen's own fields, by upper-cased field name
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;
