@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
+#include <tuple>
 
 using namespace fin;
 using namespace fin::test;
@@ -340,6 +341,68 @@ private slots:
                      && notes.contains(QStringLiteral("OBSERVACAOP.Numero = '2002    '")), qPrintable(notes));
         session().db().query(notes);
         QVERIFY(s.cancelledObservationSql(5).isEmpty());
+    }
+
+    // A cancelled record whose instalment was grouped into another document
+    // takes the colour of "Cancelados por Agrup."; a grouping of another
+    // instalment of the document, or of the same document number of another
+    // supplier, colours nothing. The grouping is tested inside the cancelled
+    // statement: no statement of its own per row.
+    void cancelledByGroupingTakesItsColour()
+    {
+        const QDate t = positionsToday();
+        // Receivables of C 00001: DUP 1001/04 (RECPARCAN) grouped; DUP 1003/01 (status "C ") not, its /02 is.
+        for (const auto& [number, parcela] : {std::pair{"1001", "04"}, std::pair{"1003", "02"}})
+            m_db->insert("DOCAGRUPADOR", {{"CODIGOEMP", "01"}, {"CODIGOUNIDADE", "MATRIZ"}, {"CODIGODOCUMENTO", "DUP"},
+                                          {"NUMERO", "1010"}, {"SERIE", "1"}, {"CODIGOUNIDADER", "MATRIZ"},
+                                          {"CODIGODOCUMENTOR", "DUP"}, {"NUMEROR", number}, {"SERIER", "1"},
+                                          {"PARCELAR", parcela}});
+        // Payables of F 00001: NF 2004/02 cancelled by PAGPARCAN and grouped; NF 2002/01 (status "T ")
+        // grouped under C 00002, another partner.
+        m_db->insert("PARCELAP", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"TipoEmpresa", "F"},
+                                  {"CodigoEmpresa", "00001"}, {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "2004"},
+                                  {"Parcela", "02"}, {"Emissao", t.addDays(-12)}, {"Vencimento", t.addDays(20)},
+                                  {"Valor", 120.0}, {"Recebimento", t.addDays(-2)}, {"DoctoRecebimento", "PAGPARCAN"},
+                                  {"NumeroRecebimento", "2020"}});
+        for (const auto& [type, code, number, parcela] :
+             {std::tuple{"F", "00001", "2004", "02"}, std::tuple{"C", "00002", "2002", "01"}})
+            m_db->insert("DOCAGRUPADOP", {{"CODIGOEMP", "01"}, {"CODIGOUNIDADE", "MATRIZ"}, {"TIPOEMPRESA", type},
+                                          {"CODIGOEMPRESA", code}, {"CODIGODOCUMENTO", "NF"}, {"NUMERO", "2020"},
+                                          {"SERIE", "1"}, {"CODIGOUNIDADER", "MATRIZ"}, {"TIPOEMPRESAR", type},
+                                          {"CODIGOEMPRESAR", code}, {"CODIGODOCUMENTOR", "NF"}, {"NUMEROR", number},
+                                          {"SERIER", "1"}, {"PARCELAR", parcela}});
+        const QList<std::pair<QString, QStringList>> partners{
+            {QStringLiteral("C"), {"DUP 1001/04 grouped", "DUP 1001/08 -", "DUP 1003/01 -"}},
+            {QStringLiteral("F"), {"NF 2002/01 -", "NF 2004/02 grouped"}}};
+        for (const auto& [type, expected] : partners) {
+            MessageRecorder messages;
+            PartnerPositionScreen s(false);
+            s.load();
+            s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), type);
+            s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+            StatementLog::setEnabled(true);
+            StatementLog::clear();
+            QVERIFY(s.query());
+            StatementLog::setEnabled(false);
+            for (const QString& sql : StatementLog::statements())
+                QVERIFY2(!sql.contains(QStringLiteral("DOCAGRUPADO")) || sql.contains(QStringLiteral("UNION ALL")), qPrintable(sql));
+            const GridModel& m = *s.namedGrid(PartnerPositionScreen::Cancelled);
+            QStringList rows;
+            for (int row = 0; row < m.rowCount(); ++row) {
+                const QColor colour = m.rowColor(row);
+                QVERIFY(!colour.isValid() || colour == rowcolor::Grouped);
+                rows << m.cellText(row, 2) + u' ' + m.cellText(row, 4) + u'/' + m.cellText(row, 5)
+                            + (colour.isValid() ? QStringLiteral(" grouped") : QStringLiteral(" -"));
+            }
+            rows.sort();
+            QCOMPARE(rows, expected);
+            QCOMPARE(messages.count(), 0);
+        }
+        // The legend names the colour.
+        bool named = false;
+        for (const auto& [colour, caption] : PartnerPositionDefinition(false).legend)
+            named = named || (caption == u"Cancelados por Agrup." && colour == rowcolor::Grouped);
+        QVERIFY(named);
     }
 
     void oneprintoutAtATime()
