@@ -1,6 +1,7 @@
 // The partner windows' logic beyond their expected files: typed text reaches
 // every statement only inside literals, the checks come in their order with
 // their messages, and the position windows print one printout at a time.
+#include "queries/FrameView.h"
 #include "queries/partners/ConEmpAdt.h"
 #include "queries/partners/ConEmpPoD.h"
 #include "queries/partners/ConEmpPos.h"
@@ -16,6 +17,9 @@
 #include "support/MessageRecorder.h"
 #include "tst_partners_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
@@ -403,6 +407,33 @@ private slots:
         for (const auto& [colour, caption] : PartnerPositionDefinition(false).legend)
             named = named || (caption == u"Cancelados por Agrup." && colour == rowcolor::Grouped);
         QVERIFY(named);
+    }
+
+    // The detail window's "Totalização" boxes: each hint names the level of
+    // the list beside it, from the window's load on and after each change.
+    void totalBoxHintsNameTheChosenLevel()
+    {
+        QueryScreenView view(std::make_unique<ConEmpPoDScreen>());
+        view.show();
+        QApplication::setActiveWindow(&view);
+        const auto hintOf = [&](int box) {
+            view.findChild<QCheckBox*>(QStringLiteral("chkTotal(%1)").arg(box))->setFocus();
+            QCoreApplication::processEvents();
+            return view.hintLine()->text();
+        };
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por "));
+        auto* first = view.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* second = view.findChild<QComboBox*>(QStringLiteral("Combo2"));
+        first->setCurrentText(QStringLiteral("Categoria"));
+        second->setCurrentText(QStringLiteral("Empresa"));
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por Categoria"));
+        QCOMPARE(hintOf(1), QStringLiteral("Selecione para totalizar por Empresa"));
+        QCOMPARE(hintOf(2), QStringLiteral("Selecione para totalizar por "));
+        first->setCurrentText(QStringLiteral("Documento"));
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por Documento"));
+        // "&Limpar" empties the lists, and the hints with them.
+        view.clearScreen();
+        QCOMPARE(hintOf(1), QStringLiteral("Selecione para totalizar por "));
     }
 
     void oneprintoutAtATime()
