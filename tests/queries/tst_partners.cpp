@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
@@ -407,6 +409,61 @@ private slots:
         for (const auto& [colour, caption] : PartnerPositionDefinition(false).legend)
             named = named || (caption == u"Cancelados por Agrup." && colour == rowcolor::Grouped);
         QVERIFY(named);
+    }
+
+    // "Razão Social": the legal name the partner check finds is shown from that
+    // check on, even when a later check refuses the run; a partner not found,
+    // or "&Limpar", leaves the label empty. By CNPJ/CPF: the first partner found.
+    void legalNameShownByTheCheck_data()
+    {
+        QTest::addColumn<bool>("byCnpj");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("by code") << false << "txtCódigoEmpresaInicial" << "2" << "99";
+        QTest::newRow("by cnpj") << true << "txtCGC" << "12345678" << "99999999";
+        QTest::newRow("by cpf") << true << "txtCPF" << "" << "12345678901";
+    }
+
+    void legalNameShownByTheCheck()
+    {
+        QFETCH(bool, byCnpj);
+        QFETCH(QString, field);
+        QFETCH(QString, found);
+        QFETCH(QString, missing);
+        MessageRecorder messages;
+        PartnerPositionView view(byCnpj);
+        auto* name = view.findChild<QLabel*>(QStringLiteral("LBLEmpresa"));
+        auto* edit = view.findChild<QLineEdit*>(field);
+        auto* currency = view.findChild<QLineEdit*>(QStringLiteral("txtMoeda"));
+        auto* query = view.findChild<QPushButton*>(QStringLiteral("cmdConsultar"));
+        QVERIFY(name && edit && currency && query);
+        QVERIFY(name->text().isEmpty());
+        if (!found.isEmpty()) {
+            // The partner is found, the currency is not: the name shows, nothing runs.
+            edit->setText(found);
+            currency->setText(QStringLiteral("XYZ"));
+            query->click();
+            QCOMPARE(messages.lastText(), QStringLiteral("Moeda não cadastrada. Verifique e corrija"));
+            const QString expected = byCnpj ? QStringLiteral("CLIENTE UM LTDA") : QStringLiteral("CLIENTE DOIS LTDA");
+            QCOMPARE(name->text(), expected);
+            currency->setText(QStringLiteral("REAL"));
+            query->click();
+            QCOMPARE(name->text(), expected);
+            QVERIFY(view.grid()->gridModel()->rowCount() > 0);
+        }
+        edit->setText(missing);
+        query->click();
+        QCOMPARE(messages.lastText(), byCnpj ? QStringLiteral("CNPJ ou CPF inválido, verifique")
+                                             : QStringLiteral("Empresa não cadastrada. Verifique e corrija"));
+        QVERIFY(name->text().isEmpty());
+        if (!found.isEmpty()) {
+            edit->setText(found);
+            query->click();
+            QVERIFY(!name->text().isEmpty());
+            view.clearScreen();
+            QVERIFY(name->text().isEmpty());
+        }
     }
 
     // The detail window's "Totalização" boxes: each hint names the level of

@@ -303,10 +303,10 @@ QString PartnerPositionScreen::checkParams(const ScreenParams& p) const
 {
     const Dialect d = session().dialect();
     const QString type = p.code(kType);
-    if (type.isEmpty())
-        return QStringLiteral("Tipo inválido, não pode estar em branco");
     m_name.clear();
     m_code.clear();
+    if (type.isEmpty())
+        return QStringLiteral("Tipo inválido, não pode estar em branco");
     if (m_byCnpj) {
         const QString cnpj = digitsOnly(p.text(kCnpj)), cpf = digitsOnly(p.text(kCpf));
         // Each check shows its two texts, one line each.
@@ -345,6 +345,13 @@ QString PartnerPositionScreen::checkParams(const ScreenParams& p) const
     if (!p.checked(kState, 0) && !p.checked(kState, 1))
         return QStringLiteral("Um tipo de movimento deve ser escolhido");
     return {};
+}
+
+void PartnerPositionScreen::clear()
+{
+    QueryScreen::clear();
+    m_name.clear();
+    m_code.clear();
 }
 
 QString PartnerPositionScreen::partnerFilter(const QString& table, const QueryContext& c) const
