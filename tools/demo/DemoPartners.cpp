@@ -156,44 +156,37 @@ void partnersPass(const PassContext& ctx)
     for (const LedgerSide side : {LedgerSide::Receivable, LedgerSide::Payable}) {
         const bool payable = side == LedgerSide::Payable;
         const QString s = payable ? QStringLiteral("P") : QStringLiteral("R");
-        const QString partnerColumns = payable ? QStringLiteral("TIPOEMPRESA, CODIGOEMPRESA, ") : QString();
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO DOCAGRUPADO") + s + QStringLiteral(" (CODIGOEMP, CODIGOUNIDADE, ")
-                   + partnerColumns + QStringLiteral("CODIGODOCUMENTO, NUMERO, SERIE, CODIGOUNIDADER, ")
-                   + (payable ? QStringLiteral("TIPOEMPRESAR, CODIGOEMPRESAR, ") : QString())
-                   + QStringLiteral("CODIGODOCUMENTOR, NUMEROR, SERIER, PARCELAR) SELECT G.CodigoEmp, G.CodigoUnidade, ")
-                   + (payable ? QStringLiteral("G.TipoEmpresa, G.CodigoEmpresa, ") : QString())
-                   + QStringLiteral("G.CodigoDocumento, G.Numero, G.Serie, O.CodigoUnidade, ")
-                   + (payable ? QStringLiteral("O.TipoEmpresa, O.CodigoEmpresa, ") : QString())
-                   + QStringLiteral("O.CodigoDocumento, O.Numero, O.Serie, O.Parcela FROM DOCUMENTO") + s
-                   + QStringLiteral(" G, DOCUMENTO") + s + QStringLiteral(" D, PARCELA") + s
-                   + QStringLiteral(" O WHERE G.TipoEmpresa = '") + (payable ? u'F' : u'C')
-                   + QStringLiteral("' AND G.CodigoEmpresa <= '00005' AND G.rowid % 11 = 3 AND D.CodigoEmp = G.CodigoEmp "
-                                    "AND D.TipoEmpresa = G.TipoEmpresa AND D.CodigoEmpresa = G.CodigoEmpresa AND D.rowid <> "
-                                    "G.rowid AND D.rowid % 13 = 1 AND O.CodigoEmp = D.CodigoEmp AND O.CodigoUnidade = "
-                                    "D.CodigoUnidade AND O.CodigoDocumento = D.CodigoDocumento AND O.Numero = D.Numero AND "
-                                    "O.Serie = D.Serie AND O.Parcela = '01'")
-                   + (payable ? QStringLiteral(" AND O.TipoEmpresa = D.TipoEmpresa AND O.CodigoEmpresa = D.CodigoEmpresa")
-                              : QString()));
+        const QString pair = payable ? QStringLiteral(" AND %1.TipoEmpresa = %2.TipoEmpresa AND %1.CodigoEmpresa = %2.CodigoEmpresa")
+                                     : QString();
+        // The generated document G and the grouped instalment O of each row the rest selects.
+        const QString insert = QStringLiteral("INSERT OR IGNORE INTO DOCAGRUPADO") + s
+            + QStringLiteral(" (CODIGOEMP, CODIGOUNIDADE, ") + (payable ? QStringLiteral("TIPOEMPRESA, CODIGOEMPRESA, ") : QString())
+            + QStringLiteral("CODIGODOCUMENTO, NUMERO, SERIE, CODIGOUNIDADER, ")
+            + (payable ? QStringLiteral("TIPOEMPRESAR, CODIGOEMPRESAR, ") : QString())
+            + QStringLiteral("CODIGODOCUMENTOR, NUMEROR, SERIER, PARCELAR) SELECT G.CodigoEmp, G.CodigoUnidade, ")
+            + (payable ? QStringLiteral("G.TipoEmpresa, G.CodigoEmpresa, ") : QString())
+            + QStringLiteral("G.CodigoDocumento, G.Numero, G.Serie, O.CodigoUnidade, ")
+            + (payable ? QStringLiteral("O.TipoEmpresa, O.CodigoEmpresa, ") : QString())
+            + QStringLiteral("O.CodigoDocumento, O.Numero, O.Serie, O.Parcela FROM DOCUMENTO") + s + QStringLiteral(" G, PARCELA") + s
+            + QStringLiteral(" O, ") + QStringLiteral("DOCUMENTO") + s + QStringLiteral(" D WHERE G.TipoEmpresa = '")
+            + (payable ? u'F' : u'C') + QStringLiteral("' AND D.CodigoEmp = G.CodigoEmp AND D.TipoEmpresa = G.TipoEmpresa AND "
+                                                       "D.CodigoEmpresa = G.CodigoEmpresa AND D.rowid <> G.rowid AND ");
+        const QString instalmentOf = QStringLiteral("%1.CodigoEmp = %2.CodigoEmp AND %1.CodigoUnidade = %2.CodigoUnidade AND "
+                                                    "%1.CodigoDocumento = %2.CodigoDocumento AND %1.Numero = %2.Numero AND "
+                                                    "%1.Serie = %2.Serie")
+            + pair;
+        db.execute(insert + QStringLiteral("G.CodigoEmpresa <= '00005' AND G.rowid % 11 = 3 AND D.rowid % 13 = 1 AND ")
+                   + instalmentOf.arg(QStringLiteral("O"), QStringLiteral("D")) + QStringLiteral(" AND O.Parcela = '01'"));
         // And for each of the first three partners of the company, its latest
         // document generated from the first two open instalments of its other documents.
-        const QString partnerOf = QStringLiteral("X.CodigoEmp = G.CodigoEmp AND X.TipoEmpresa = G.TipoEmpresa AND X.CodigoEmpresa = "
-                                                 "G.CodigoEmpresa");
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO DOCAGRUPADO") + s + QStringLiteral(" (CODIGOEMP, CODIGOUNIDADE, ")
-                   + partnerColumns + QStringLiteral("CODIGODOCUMENTO, NUMERO, SERIE, CODIGOUNIDADER, ")
-                   + (payable ? QStringLiteral("TIPOEMPRESAR, CODIGOEMPRESAR, ") : QString())
-                   + QStringLiteral("CODIGODOCUMENTOR, NUMEROR, SERIER, PARCELAR) SELECT G.CodigoEmp, G.CodigoUnidade, ")
-                   + (payable ? QStringLiteral("G.TipoEmpresa, G.CodigoEmpresa, ") : QString())
-                   + QStringLiteral("G.CodigoDocumento, G.Numero, G.Serie, O.CodigoUnidade, ")
-                   + (payable ? QStringLiteral("O.TipoEmpresa, O.CodigoEmpresa, ") : QString())
-                   + QStringLiteral("O.CodigoDocumento, O.Numero, O.Serie, O.Parcela FROM DOCUMENTO") + s + QStringLiteral(" G, PARCELA")
-                   + s + QStringLiteral(" O WHERE G.TipoEmpresa = '") + (payable ? u'F' : u'C')
-                   + QStringLiteral("' AND G.CodigoEmpresa <= '00003' AND G.rowid = (SELECT max(X.rowid) FROM DOCUMENTO") + s
-                   + QStringLiteral(" X WHERE ") + partnerOf + QStringLiteral(") AND O.rowid IN (SELECT P.rowid FROM PARCELA") + s
-                   + QStringLiteral(" P, DOCUMENTO") + s + QStringLiteral(" X WHERE ") + partnerOf
-                   + QStringLiteral(" AND X.rowid <> G.rowid AND X.Status NOT IN ('C ', 'T ') AND P.CodigoEmp = X.CodigoEmp AND "
-                                    "P.CodigoUnidade = X.CodigoUnidade AND P.CodigoDocumento = X.CodigoDocumento AND P.Numero = "
-                                    "X.Numero AND P.Serie = X.Serie")
-                   + (payable ? QStringLiteral(" AND P.TipoEmpresa = X.TipoEmpresa AND P.CodigoEmpresa = X.CodigoEmpresa") : QString())
+        db.execute(insert + QStringLiteral("G.CodigoEmpresa <= '00003' AND G.rowid = (SELECT max(X.rowid) FROM DOCUMENTO") + s
+                   + QStringLiteral(" X WHERE X.CodigoEmp = G.CodigoEmp AND X.TipoEmpresa = G.TipoEmpresa AND X.CodigoEmpresa = "
+                                    "G.CodigoEmpresa) AND D.Status NOT IN ('C ', 'T ') AND ")
+                   + instalmentOf.arg(QStringLiteral("O"), QStringLiteral("D")) + QStringLiteral(" AND O.rowid IN (SELECT P.rowid FROM PARCELA")
+                   + s + QStringLiteral(" P, DOCUMENTO") + s + QStringLiteral(" X WHERE X.CodigoEmp = G.CodigoEmp AND X.TipoEmpresa = "
+                                                                  "G.TipoEmpresa AND X.CodigoEmpresa = G.CodigoEmpresa AND X.rowid <> "
+                                                                  "G.rowid AND X.Status NOT IN ('C ', 'T ') AND ")
+                   + instalmentOf.arg(QStringLiteral("P"), QStringLiteral("X"))
                    + QStringLiteral(" AND P.Recebimento IS NULL ORDER BY P.rowid LIMIT 2)"));
         const QString inst = QStringLiteral("PARCELA") + s;
         const QString grouping = QStringLiteral(" FROM DOCAGRUPADO") + s + QStringLiteral(" A, DOCUMENTO") + s
