@@ -168,6 +168,9 @@ struct CheckGroup {
     Pick pick = Pick::Any;
     // Said at once when the rule refuses to untick the last box; empty: refused silently.
     QString refusedMessage = {};
+    // The hint of box `index` as the panel stands now (a level's "Totalização"
+    // box names the level chosen in the list beside it); empty function: `hint`.
+    std::function<QString(int index, const ScreenParams& values)> boxHint = {};
 };
 
 // Ticks or unticks box `index` of a group under its Pick rule; false when the
