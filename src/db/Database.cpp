@@ -753,24 +753,26 @@ struct Recordset::Impl {
                          : QByteArrayView(empty, 0);
     }
 
-    // A field of the current row: read ahead, or straight from the statement.
-    int typeAt(int i) const { return ahead ? aheadCell(i)->type : typeOf(cell(i)); }
-    double realAt(int i) const
-    {
-        if (!ahead)
-            return sqlite3_value_double(cell(i));
-        const AheadCell* c = aheadCell(i);
-        return c->type == SQLITE_INTEGER ? double(c->whole) : c->real;
-    }
-    qint64 wholeAt(int i) const { return ahead ? aheadCell(i)->whole : sqlite3_value_int64(cell(i)); }
-    QByteArrayView textAt(int i) const { return ahead ? aheadBytes(aheadCell(i)) : bytesOf(cell(i)); }
-    QByteArrayView blobAt(int i) const
-    {
-        if (ahead)
-            return aheadBytes(aheadCell(i));
-        sqlite3_value* v = cell(i);
-        return QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-    }
+    // A field of the current row, looked up once: read ahead, or the
+    // statement's value (one call into the statement per field).
+    struct Field {
+        const Impl& rs;
+        sqlite3_value* v = nullptr;
+        const AheadCell* c = nullptr;
+        int type() const { return c ? c->type : typeOf(v); }
+        double real() const
+        {
+            return c ? (c->type == SQLITE_INTEGER ? double(c->whole) : c->real) : sqlite3_value_double(v);
+        }
+        qint64 whole() const { return c ? c->whole : sqlite3_value_int64(v); }
+        QByteArrayView text() const { return c ? rs.aheadBytes(c) : bytesOf(v); }
+        QByteArrayView blob() const
+        {
+            return c ? rs.aheadBytes(c)
+                     : QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        }
+    };
+    Field field(int i) const { return ahead ? Field{*this, nullptr, aheadCell(i)} : Field{*this, cell(i), nullptr}; }
 
     // Steps to the next row; a failure while stepping (a lock, a function error) throws.
     void fetch()
@@ -813,12 +815,13 @@ struct Recordset::Impl {
 
     QVariant columnValue(int i) const
     {
-        switch (typeAt(i)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(wholeAt(i)));
-        case SQLITE_FLOAT: return QVariant(realAt(i));
-        case SQLITE_TEXT: return QVariant(QString::fromUtf8(textAt(i)));
+        const Field f = field(i);
+        switch (f.type()) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(f.whole()));
+        case SQLITE_FLOAT: return QVariant(f.real());
+        case SQLITE_TEXT: return QVariant(QString::fromUtf8(f.text()));
         case SQLITE_BLOB: {
-            const QByteArrayView b = blobAt(i);
+            const QByteArrayView b = f.blob();
             return QVariant(QByteArray(b.data(), b.size()));
         }
         default: return QVariant();
@@ -880,7 +883,7 @@ bool Recordset::isNull(int i) const
     const EmbeddedConnection::Guard turn = d->turn();
     if (d->readsStoredText(i))
         return d->stored(i).isNull();
-    return d->query ? d->query->isNull(i) : d->typeAt(i) == SQLITE_NULL;
+    return d->query ? d->query->isNull(i) : d->field(i).type() == SQLITE_NULL;
 }
 
 QString Recordset::text(int i) const
@@ -893,11 +896,12 @@ QString Recordset::text(int i) const
     }
     if (d->query)
         return d->query->value(i).toString();
-    switch (d->typeAt(i)) {
-    case SQLITE_INTEGER: return QString::number(d->wholeAt(i));
-    case SQLITE_FLOAT: return QString::number(d->realAt(i), 'g', QLocale::FloatingPointShortest);
+    const Impl::Field f = d->field(i);
+    switch (f.type()) {
+    case SQLITE_INTEGER: return QString::number(f.whole());
+    case SQLITE_FLOAT: return QString::number(f.real(), 'g', QLocale::FloatingPointShortest);
     case SQLITE_NULL: return QString();
-    default: return QString::fromUtf8(d->textAt(i));
+    default: return QString::fromUtf8(f.text());
     }
 }
 
@@ -905,8 +909,9 @@ QUtf8StringView Recordset::utf8(int i) const
 {
     const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        switch (d->typeAt(i)) {
-        case SQLITE_TEXT: return QUtf8StringView(d->textAt(i));
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
+        case SQLITE_TEXT: return QUtf8StringView(f.text());
         case SQLITE_NULL: return {};
         default: break;
         }
@@ -928,11 +933,12 @@ double Recordset::number(int i) const
         return d->stored(i).toDouble();
     if (d->query)
         return d->query->value(i).toDouble();
-    switch (d->typeAt(i)) {
+    const Impl::Field f = d->field(i);
+    switch (f.type()) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return d->realAt(i);
+    case SQLITE_FLOAT: return f.real();
     case SQLITE_NULL: return 0.0;
-    default: return QString::fromUtf8(d->textAt(i)).toDouble();
+    default: return QString::fromUtf8(f.text()).toDouble();
     }
 }
 
@@ -940,11 +946,12 @@ QDateTime Recordset::dateTime(int i) const
 {
     const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        switch (d->typeAt(i)) {
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return fromDaySerial(d->realAt(i));
+        case SQLITE_FLOAT: return fromDaySerial(f.real());
         case SQLITE_NULL: return {};
-        default: return parseDateText(QString::fromUtf8(d->textAt(i)));
+        default: return parseDateText(QString::fromUtf8(f.text()));
         }
     }
     if (d->readsStoredText(i))
@@ -969,9 +976,10 @@ std::optional<double> Recordset::daySerial(int i) const
 {
     const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        switch (d->typeAt(i)) {
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return d->realAt(i);
+        case SQLITE_FLOAT: return f.real();
         case SQLITE_NULL: return std::nullopt;
         default: break;
         }
