@@ -13,7 +13,8 @@
 //
 // Rows are appended with the row builder (beginRow ... endRow). Appends are
 // announced to attached views once per turn of the event loop (or at flush()),
-// so that filling a million rows costs little more than reading them.
+// as one insertion of the rows at the end, so that filling a million rows
+// costs little more than reading them.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
@@ -423,7 +424,10 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_building = false;
-    bool m_batch = false;             // a reset bracket open since the last flush
+    bool m_batch = false;             // rows appended since the last flush, not yet announced
+    quint32 m_announced = 0;          // while m_batch: the rows the views know of
+    bool m_announcing = false;        // rowCount() gives m_announced (the insertion is being announced)
+    int announcedRows() const;
     bool m_alignByContent = false;
 };
 
@@ -457,9 +461,17 @@ protected:
     // the delegate only the cells whose text can be the widest: the others are
     // ruled out by the sum of their characters' advances.
     int sizeHintForColumn(int column) const override;
+    // Rows appended below the last visible one (a query still reading) change
+    // only the scroll bar: the layout they cause repaints no visible cell.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+public:
+    void doItemsLayout() override;
 
 private:
     GridModel* m_model;
+    bool m_appendedBelow = false;   // since the last layout: rows appended out of view
+    bool m_changedInView = false;   // since the last layout: anything else
 };
 
 } // namespace fin

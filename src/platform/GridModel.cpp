@@ -159,7 +159,7 @@ void GridModel::beginBatch()
     if (m_batch)
         return;
     m_batch = true;
-    beginResetModel();
+    m_announced = quint32(m_order.size());
     QMetaObject::invokeMethod(this, &GridModel::flush, Qt::QueuedConnection);
 }
 
@@ -168,12 +168,27 @@ void GridModel::flush()
     if (!m_batch)
         return;
     m_batch = false;
-    endResetModel();
+    // The rows appended since the last announcement, as one insertion at the
+    // end: the views keep their current cell, selection and scroll position,
+    // and a view whose visible rows are all older need not repaint them.
+    if (m_order.size() > m_announced) {
+        const int last = rowCount() - 1;
+        // Until the insertion is under way the views count the rows they know of.
+        m_announcing = true;
+        beginInsertRows({}, int(m_announced), last);
+        m_announcing = false;
+        endInsertRows();
+    }
+}
+
+int GridModel::announcedRows() const
+{
+    return m_batch ? int(m_announced) : rowCount();
 }
 
 void GridModel::setColumns(const QList<GridColumn>& columns)
 {
-    flush();
+    m_batch = false;   // the reset announces every row
     beginResetModel();
     m_columns.clear();
     for (const GridColumn& def : columns) {
@@ -218,8 +233,8 @@ void GridModel::setColumnKind(int column, CellKind kind, const QString& mask)
     c.def.kind = kind;
     c.def.mask = mask;
     prepare(c);
-    if (!m_order.empty() && !m_batch)
-        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    if (announcedRows() > 0)
+        emit dataChanged(index(0, column), index(announcedRows() - 1, column));
 }
 
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
@@ -228,8 +243,8 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
         return;
     m_columns[column].def.alignment = alignment;
     emit headerDataChanged(Qt::Horizontal, column, column);
-    if (!m_order.empty() && !m_batch)
-        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+    if (announcedRows() > 0)
+        emit dataChanged(index(0, column), index(announcedRows() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void GridModel::setColumnTitle(int column, const QString& title)
@@ -243,8 +258,8 @@ void GridModel::setColumnTitle(int column, const QString& title)
 void GridModel::setAlignByContent(bool on)
 {
     m_alignByContent = on;
-    if (!m_order.empty() && !m_batch && !m_columns.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
+    if (announcedRows() > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(announcedRows() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -254,7 +269,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_order.size());
+    return parent.isValid() ? 0 : int(m_announcing ? m_announced : m_order.size());
 }
 
 void GridModel::reserve(qsizetype rows)
@@ -268,7 +283,7 @@ void GridModel::reserve(qsizetype rows)
 
 void GridModel::clear()
 {
-    flush();
+    m_batch = false;   // the reset announces every row
     beginResetModel();
     for (Column& c : m_columns) {
         c.cells.release();
@@ -565,7 +580,8 @@ bool GridModel::validCell(int row, int column) const
 
 void GridModel::changed(int row, int firstColumn, int lastColumn)
 {
-    if (!m_batch && firstColumn <= lastColumn)
+    // A row not yet announced is shown with its cells as they are then.
+    if (row < announcedRows() && firstColumn <= lastColumn)
         emit dataChanged(index(row, firstColumn), index(row, lastColumn));
 }
 
