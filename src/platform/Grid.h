@@ -30,6 +30,7 @@
 #include <bit>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fin {
@@ -351,12 +352,25 @@ private:
     // saves, and the column stores its texts as they come.
     class RecentTexts {
     public:
-        static constexpr size_t kLength = 22;   // longer texts go to the pool directly
+        static constexpr size_t kLength = 22;   // longer texts are kept in the long entries
         static constexpr quint32 kLookupLimit = 4096;
         bool find(QUtf8StringView text, size_t slot, quint64* cell) const;
         void keep(QUtf8StringView text, size_t slot, quint64 cell);
+        // The same for a text longer than kLength: a name, a subject or a
+        // history repeated down the column is compared by its bytes, without
+        // being decoded and hashed again.
+        bool findLong(QUtf8StringView text, size_t slot, quint64* cell) const;
+        void keepLong(QUtf8StringView text, size_t slot, quint64 cell);
         static size_t slotOf(QUtf8StringView text);
-        void reset() { m_entries = {}; }
+        static size_t longSlotOf(QUtf8StringView text);
+        void reset()
+        {
+            m_entries = {};
+            m_lastKept = {};
+            m_lastKeptLong = {};
+            for (LongEntry& e : m_long)
+                e.used = false;
+        }
         // A pool cell for a text not among the recent ones.
         static quint64 poolCell(QUtf8StringView text, StringPool& pool);
 
@@ -367,6 +381,15 @@ private:
             quint64 cell = 0;
         };
         std::array<Entry, 16> m_entries;
+        struct LongEntry {
+            bool used = false;
+            std::string bytes;
+            quint64 cell = 0;
+        };
+        std::array<LongEntry, 16> m_long;
+        // Of each pair of places, the one to fill next when both are taken.
+        std::array<quint8, 8> m_lastKept{};
+        std::array<quint8, 8> m_lastKeptLong{};
     };
 
     struct DatePart {

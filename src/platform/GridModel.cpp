@@ -350,21 +350,70 @@ size_t GridModel::RecentTexts::slotOf(QUtf8StringView text)
     return h % 16;
 }
 
+size_t GridModel::RecentTexts::longSlotOf(QUtf8StringView text)
+{
+    // Length and the first and last eight bytes: paths and sentences that
+    // differ near their end (a file's number) fall apart.
+    const size_t n = size_t(text.size());
+    quint64 head, tail;
+    std::memcpy(&head, text.data(), 8);
+    std::memcpy(&tail, text.data() + n - 8, 8);
+    quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return size_t(h >> 40) % 16;
+}
+
+// Each text has two places, its slot and the slot's neighbour: two texts that
+// alternate down a column and share a slot both stay.
 bool GridModel::RecentTexts::find(QUtf8StringView text, size_t slot, quint64* cell) const
 {
-    const Entry& e = m_entries[slot];
-    if (e.length != text.size() || std::memcmp(e.bytes, text.data(), size_t(text.size())) != 0)
-        return false;
-    *cell = e.cell;
-    return true;
+    for (const size_t s : {slot, slot ^ 1}) {
+        const Entry& e = m_entries[s];
+        if (e.length == text.size() && std::memcmp(e.bytes, text.data(), size_t(text.size())) == 0) {
+            *cell = e.cell;
+            return true;
+        }
+    }
+    return false;
 }
 
 void GridModel::RecentTexts::keep(QUtf8StringView text, size_t slot, quint64 cell)
 {
-    Entry& e = m_entries[slot];
+    // The free place of the two, else the one not filled last.
+    quint8& last = m_lastKept[slot / 2];   // 0 or 1: which of the pair was filled last
+    const size_t s = m_entries[slot].length == 0xFF       ? slot
+                     : m_entries[slot ^ 1].length == 0xFF ? slot ^ 1
+                                                          : (slot & ~size_t(1)) | (last ^ 1u);
+    last = quint8(s & 1);
+    Entry& e = m_entries[s];
     e.length = quint8(text.size());
     std::memcpy(e.bytes, text.data(), size_t(text.size()));
     e.cell = cell;
+}
+
+bool GridModel::RecentTexts::findLong(QUtf8StringView text, size_t slot, quint64* cell) const
+{
+    for (const size_t s : {slot, slot ^ 1}) {
+        const LongEntry& e = m_long[s];
+        if (e.used && e.bytes.size() == size_t(text.size())
+            && std::memcmp(e.bytes.data(), text.data(), e.bytes.size()) == 0) {
+            *cell = e.cell;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridModel::RecentTexts::keepLong(QUtf8StringView text, size_t slot, quint64 cell)
+{
+    quint8& last = m_lastKeptLong[slot / 2];
+    const size_t s = !m_long[slot].used ? slot : !m_long[slot ^ 1].used ? slot ^ 1 : (slot & ~size_t(1)) | (last ^ 1u);
+    last = quint8(s & 1);
+    LongEntry& e = m_long[s];
+    e.bytes.assign(text.data(), size_t(text.size()));
+    e.cell = cell;
+    e.used = true;
 }
 
 quint64 GridModel::RecentTexts::poolCell(QUtf8StringView text, StringPool& pool)
@@ -376,10 +425,16 @@ quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent, StringPoo
 {
     if (text.isEmpty())
         return kEmpty;
-    if (size_t(text.size()) > RecentTexts::kLength)
-        return recent.poolCell(text, pool);
-    const size_t slot = RecentTexts::slotOf(text);
     quint64 cell;
+    if (size_t(text.size()) > RecentTexts::kLength) {
+        const size_t slot = RecentTexts::longSlotOf(text);
+        if (!recent.findLong(text, slot, &cell)) {
+            cell = recent.poolCell(text, pool);
+            recent.keepLong(text, slot, cell);
+        }
+        return cell;
+    }
+    const size_t slot = RecentTexts::slotOf(text);
     if (!recent.find(text, slot, &cell)) {
         cell = recent.poolCell(text, pool);
         recent.keep(text, slot, cell);
