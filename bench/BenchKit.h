@@ -41,7 +41,8 @@ private:
     Filter* m_filter;
 };
 
-// Runs `action` and processes events until `counter` saw a paint after it: nanoseconds.
+// Runs `action` and processes events until the paints it asked for are done and
+// `counter` saw at least one: nanoseconds.
 template <class F>
 qint64 untilPainted(PaintCounter& counter, F action);
 
@@ -82,6 +83,10 @@ qint64 fin::bench::untilPainted(PaintCounter& counter, F action)
     QElapsedTimer timer;
     timer.start();
     action();
+    // The run itself may paint (its progress on the status line lets events
+    // through): the paints its end asked for are flushed before the clock
+    // stops, so the filled grid's paint is always inside the time.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (counter.count() == before) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (timer.elapsed() > 120'000)

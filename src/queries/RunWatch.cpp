@@ -58,8 +58,12 @@ bool RunWatch::look()
 {
     if (m_sinceLook.elapsed() < g_interval)
         return m_stop;
-    if (m_window)
-        ShowStatus(m_window, RowsReadText(m_rows), true);
+    // The status line is written only when the count changed (not while the
+    // engine sorts, before the first row); the events let through paint it.
+    if (m_window && m_rows != m_shownRows) {
+        ShowStatus(m_window, RowsReadText(m_rows), false);
+        m_shownRows = m_rows;
+    }
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
     m_sinceLook.start();

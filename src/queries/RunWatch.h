@@ -55,6 +55,7 @@ private:
     Database& m_db;
     QElapsedTimer m_sinceLook;
     int m_rows = 0;
+    int m_shownRows = -1;   // the count on the status line, painted by the last look
     unsigned m_calls = 0;
     bool m_stop = false;
 };

@@ -491,6 +491,9 @@ ScreenDefinition PositionDefinition(const PositionSide& side)
     d.formName = side.formName;
     d.title = side.title;
     d.reportTitle = side.reportTitle;
+    // The row loop only reads: the engine steps the rows on its own thread
+    // while the grid fills.
+    d.readAhead = true;
 
     auto [unit, type, code] = unitAndPartnerRanges(side.ledger().partnerTypeTo);
     RangePair application = ranges::application(QStringLiteral("Aplicação inicial deve ser menor ou igual a final."));
