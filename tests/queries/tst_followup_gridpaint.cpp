@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QtTest>
 
@@ -53,6 +54,21 @@ private slots:
         const QImage whole = grid->viewport()->grab().toImage();
         grid->setItemDelegate(own);
         QCOMPARE(cut, whole);
+    }
+
+    // The history filter takes 2000 characters, yet the window fits a laptop's
+    // screen: the field is sized as the contact and subject filters are.
+    void historyFilterKeepsTheWindowNarrow()
+    {
+        TempDatabase db;
+        db.insert("EMPRESA", {{"Codigo", "01"}, {"Nome", "EMPRESA DE TESTE"}, {"NomeAbrev", "TESTE"}});
+        frmConEmpHis view;
+        auto* history = view.findChild<QLineEdit*>(QStringLiteral("txtHistorico"));
+        auto* contact = view.findChild<QLineEdit*>(QStringLiteral("txtContato"));
+        QVERIFY(history && contact);
+        QCOMPARE(history->maxLength(), 2000);
+        QCOMPARE(history->sizeHint().width(), contact->sizeHint().width());
+        QVERIFY2(view.minimumSizeHint().width() <= 1280, qPrintable(QString::number(view.minimumSizeHint().width())));
     }
 };
 

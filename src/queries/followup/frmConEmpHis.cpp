@@ -2,6 +2,7 @@
 
 #include "db/LedgerRules.h"
 #include "platform/Grid.h"
+#include "platform/MaskedEdit.h"
 #include "services/ModCMDFoc.h"
 
 #include <cstring>
@@ -292,6 +293,13 @@ void ConEmpHis::printRow(int row, PrintContext& context)
         context.line(PrintLine().at(kIndent, part));
 }
 
-frmConEmpHis::frmConEmpHis(QWidget* parent) : QueryScreenView(std::make_unique<ConEmpHis>(), parent) {}
+frmConEmpHis::frmConEmpHis(QWidget* parent) : QueryScreenView(std::make_unique<ConEmpHis>(), parent)
+{
+    // The history filter takes 2000 characters but is sized as the contact and
+    // subject filters are: sized for all of them it made the window some
+    // thirteen thousand pixels wide.
+    if (auto* history = findChild<MaskedEdit*>(kHistorico))
+        history->fitToContent({OpenRangeDefaults(55)});
+}
 
 } // namespace fin
