@@ -58,6 +58,7 @@ ScreenDefinition makeDefinition()
 {
     ScreenDefinition d;
     d.formName = QStringLiteral("frmConEmpHis");
+    d.readAhead = true;   // the row loop only reads
     d.title = QStringLiteral("Histórico de Empresas");
     d.reportTitle = kTitle;
     RangePair type = ranges::partnerType(QStringLiteral("T"),
