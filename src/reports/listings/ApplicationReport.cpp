@@ -82,6 +82,7 @@ ScreenDefinition definitionFor(const LedgerSide& side)
     cat.upperHint = QStringLiteral("Informe a Categoria final. F2- Consulta Categorias");
     d.ranges = {unit, type, code, app, cat};
     d.currency = CurrencyParam{};
+    d.fixedPageHeader = true;
     // Where the subtotal and grand-total amounts end.
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Valor Bruto"), ApplicationReport::kGrossEnd},
                 TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Valor Líquido"), ApplicationReport::kNetEnd}};
@@ -214,6 +215,7 @@ void ApplicationReport::prepareRecords(const Recordset& rs, const QueryContext& 
     f_currency = f("Moeda");
     const int basis = std::max(0, c.params.option(QStringLiteral("optData")));
     f_basisDate = basis == 0 ? f_due : basis == 2 ? f_settled : f_issue;
+    m_history = printsHistory(c.params);
     m_names.clear();
     m_lastKeys.clear();
     m_lastLabels.clear();
@@ -259,31 +261,36 @@ ListingRow ApplicationReport::readListingRow(const Recordset& rs)
 
 void ApplicationReport::printDetail(const Recordset& rs, const BreakEvent& detail, PrintContext& context)
 {
-    const bool history = printsHistory(context.params());
+    const bool history = m_history;
     const QList<bool> shown = shownLevels(detail, context, history ? 3 : 2);
-    PrintLine first;
-    // Codes on the detail line (the application's fills its column); names on the subtotals.
-    for (int level = 0; level < shown.size(); ++level)
-        if (shown[level])
-            first.at(kLevelColumn[level], Fit(level == LApplication ? rs.text(f_app).trimmed()
-                                                                    : breaks().label(breakLevel(level)),
-                                              kLevelWidth[level]));
+    // The three lines are composed in one buffer, each printed before the next.
+    PrintLine& first = m_line.clear();
+    // Codes on the detail line (the application's, its key, fills its column); names on the subtotals.
+    for (int level = 0; level < shown.size(); ++level) {
+        if (!shown[level])
+            continue;
+        const int b = breakLevel(level);
+        first.fit(kLevelColumn[level], level == LApplication ? breaks().key(b) : breaks().label(b), kLevelWidth[level]);
+    }
     QString reference = rs.text(f_docRef).trimmed();
     const QString refNumber = rs.text(f_numRef).trimmed();
-    if (!refNumber.isEmpty())
-        reference += (reference.isEmpty() ? QString() : QStringLiteral(" ")) + refNumber;
-    first.at(kDocColumn, Fit(rs.text(f_doc).trimmed(), 10))
-        .at(kDocColumn + 11, Fit(rs.text(f_serie).trimmed(), 5))
-        .at(kDocColumn + 17, Fit(rs.text(f_number).trimmed(), 8))
-        .at(kDocColumn + 26, Fit(reference, 26));
+    if (!refNumber.isEmpty()) {
+        if (!reference.isEmpty())
+            reference += u' ';
+        reference += refNumber;
+    }
+    first.fit(kDocColumn, rs.text(f_doc).trimmed(), 10)
+        .fit(kDocColumn + 11, rs.text(f_serie).trimmed(), 5)
+        .fit(kDocColumn + 17, rs.text(f_number).trimmed(), 8)
+        .fit(kDocColumn + 26, reference, 26);
     context.line(first);
-    PrintLine second;
+    PrintLine& second = m_line.clear();
     second.at(kIssueColumn, RowDayText(rs, f_issue)).at(kSettledColumn, RowDayText(rs, f_settled)).at(kDueColumn, RowDayText(rs, f_due));
     second.right(kGrossEnd, FormatNumber(m_amounts.value(0).value_or(0), QStringLiteral("###,###,##0.00")));
     second.right(kNetEnd, FormatNumber(m_amounts.value(1).value_or(0), QStringLiteral("###,###,##0.00")));
     context.line(second);
     if (history)
-        context.line(PrintLine().at(kHistoryColumn, Fit(rs.text(f_history).trimmed(), 85)));
+        context.line(m_line.clear().fit(kHistoryColumn, rs.text(f_history).trimmed(), 85));
 }
 
 QString ApplicationReport::printTitle(const ScreenParams& p) const

@@ -43,6 +43,8 @@ private:
     int f_app = -1, f_cat = -1, f_gross = -1, f_net = -1, f_name = -1, f_currency = -1, f_basisDate = -1;
     QList<std::optional<double>> m_amounts;
     QStringList m_lastKeys, m_lastLabels;   // the previous row's, per ordering level
+    bool m_history = false;                 // the run prints the history line
+    PrintLine m_line;                       // the detail lines' buffer
 };
 
 class frmRecRelUac : public ListingReportView {
