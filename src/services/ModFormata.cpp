@@ -132,6 +132,10 @@ const NumberMask& numberMask(const QString& mask)
 {
     thread_local std::array<NumberMask, 8> cache;
     thread_local size_t next = 0;
+    // A mask written as a literal at its call site is the same text each time.
+    for (const NumberMask& m : cache)
+        if (m.used && m.mask.constData() == mask.constData() && m.mask.size() == mask.size())
+            return m;
     for (const NumberMask& m : cache)
         if (m.used && m.mask == mask)
             return m;
@@ -156,7 +160,16 @@ QString FormatNumber(double value, const QString& mask)
     char16_t buffer[24];
     QString plain;
     QStringView intDigits, fracDigits;
-    if (m.decimals == 2 && std::isfinite(value) && std::fabs(value) < 1e13) {
+    if (m.decimals == 0 && std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // Whole numbers (counts, page numbers): their digits, nothing to round.
+        const qint64 whole = qint64(value);
+        negative = whole < 0;
+        char16_t* const wholeEnd = buffer + 20;
+        char16_t* p = wholeEnd;
+        for (qint64 rest = negative ? -whole : whole; rest > 0; rest /= 10)
+            *--p = char16_t(u'0' + rest % 10);
+        intDigits = QStringView(p, wholeEnd - p);
+    } else if (m.decimals == 2 && std::isfinite(value) && std::fabs(value) < 1e13) {
         // Amounts: rounded to their cents as everywhere else, digits from the
         // whole number of cents (no decimal text of the double is needed).
         const qint64 cents = std::llround(roundCents(value) * 100.0);
@@ -191,21 +204,23 @@ QString FormatNumber(double value, const QString& mask)
     while (frac > m.requiredDecimals && fracDigits.at(frac - 1) == u'0')
         --frac;
     const qsizetype n = pad + intDigits.size();
-    QString out;
-    out.reserve(m.prefix.size() + 1 + n * 4 / 3 + 1 + frac + m.suffix.size());
-    out += m.prefix;
+    // Written into the result's own characters: one allocation.
+    QString out(m.prefix.size() + 1 + n + n / 3 + 1 + frac + m.suffix.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    o = std::copy(m.prefix.cbegin(), m.prefix.cend(), o);
     if (negative)
-        out += u'-';
+        *o++ = u'-';
     for (qsizetype i = 0; i < n; ++i) {
         if (m.grouping && i > 0 && (n - i) % 3 == 0)
-            out += u'.';
-        out += i < pad ? QChar(u'0') : intDigits.at(i - pad);
+            *o++ = u'.';
+        *o++ = i < pad ? QChar(u'0') : intDigits.at(i - pad);
     }
     if (frac > 0) {
-        out += u',';
-        out += fracDigits.first(frac);
+        *o++ = u',';
+        o = std::copy(fracDigits.cbegin(), fracDigits.cbegin() + frac, o);
     }
-    out += m.suffix;
+    o = std::copy(m.suffix.cbegin(), m.suffix.cend(), o);
+    out.truncate(o - out.constData());
     return out;
 }
 
