@@ -407,8 +407,13 @@ void ListingReport::printRecord(const Recordset& rs, PrintContext&)
     const ListingRow row = readListingRow(rs);
     abandonOnError();   // a lookup or a conversion of the record failed
     m_record = &rs;
-    QStringList keys = row.outerKeys;
-    QStringList labels = row.outerLabels;
+    // Lists kept from row to row: the breaks read them and keep none.
+    QStringList& keys = m_rowKeys;
+    QStringList& labels = m_rowLabels;
+    keys.clear();
+    keys.append(row.outerKeys);
+    labels.clear();
+    labels.append(row.outerLabels);
     while (labels.size() < keys.size())
         labels << keys.value(labels.size());
     for (int level : m_chosen) {
