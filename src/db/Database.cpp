@@ -16,7 +16,12 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -350,11 +355,58 @@ DbError sqliteError(sqlite3* h)
 
 namespace {
 
+int askProgress(void* context)
+{
+    const auto* callback = static_cast<const std::function<bool()>*>(context);
+    return (*callback)() ? 1 : 0;
+}
+
+int askStop(void* context)
+{
+    return static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// Engine steps between two calls of the progress callback: often enough that
+// Esc answers at once, rare enough to cost nothing measurable.
+constexpr int kProgressSteps = 20000;
+
 // Statements of an embedded connection still open in recordsets: they are
 // finalized before the connection closes.
 struct EmbeddedConnection {
     sqlite3* handle = nullptr;
     QList<Recordset::Impl*> open;
+    std::function<bool()> progress;       // the engine's progress handler asks it
+    // While a recordset reads ahead, its statement steps on another thread:
+    // the engine then asks only that reader's stop flag, and the callback is
+    // asked on this thread while the rows are awaited.
+    std::atomic<bool>* aheadStop = nullptr;
+    // The connection is opened without the engine's own mutex: while a
+    // recordset reads ahead, its thread and this one take turns on it under
+    // this lock (this thread takes it only then; see Guard).
+    std::recursive_mutex lock;
+
+    // This thread's use of the connection, under the lock while another
+    // thread may be using it.
+    struct Guard {
+        std::unique_lock<std::recursive_mutex> held;
+        explicit Guard(EmbeddedConnection* c)
+        {
+            if (c && c->aheadStop)
+                held = std::unique_lock(c->lock);
+        }
+    };
+
+    void installProgress()
+    {
+        if (!handle)
+            return;
+        if (aheadStop)
+            sqlite3_progress_handler(handle, kProgressSteps, askStop, aheadStop);
+        else if (progress)
+            sqlite3_progress_handler(handle, kProgressSteps, askProgress, &progress);
+        else
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    }
 };
 
 QDateTime parseDateText(const QString& text)
@@ -396,6 +448,38 @@ struct Recordset::Impl {
     SQLHANDLE odbcStmt = nullptr;
     std::vector<bool> storedAsText;             // by index: read as the stored text
     mutable std::vector<std::optional<QString>> storedText; // this row's text; nullopt: not read yet
+
+    // Reading ahead (see Recordset::readAhead): a second thread steps the
+    // statement and copies its rows, a batch at a time, into memory of their
+    // own; this thread reads the fields there while the engine finds the next rows.
+    struct AheadCell {
+        int type = SQLITE_NULL;
+        quint32 offset = 0, length = 0;   // TEXT and BLOB: the bytes in the batch
+        qint64 whole = 0;                 // INTEGER
+        double real = 0;                  // FLOAT
+    };
+    struct Batch {
+        std::vector<AheadCell> cells;     // rows × columns
+        std::vector<char> bytes;
+        int rows = 0;
+        bool last = false;                // the statement ended after these rows
+        std::optional<DbError> error;     // ... with this failure
+    };
+    struct Ahead {
+        static constexpr int kRows = 512;      // rows a batch
+        static constexpr size_t kDepth = 8;    // batches read and not yet taken
+        int columns = 0;
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable ready, room;
+        std::deque<std::unique_ptr<Batch>> full;
+        std::vector<std::unique_ptr<Batch>> spare;
+        std::atomic<bool> stop{false};
+        std::unique_ptr<Batch> current;
+        int row = 0;
+        const AheadCell* cells = nullptr;      // the current row's
+    };
+    std::unique_ptr<Ahead> ahead;
 
     Impl(sqlite3_stmt* st, EmbeddedConnection* conn) : stmt(st), owner(conn)
     {
@@ -484,18 +568,217 @@ struct Recordset::Impl {
 
     void release()
     {
+        endAhead();
+        const EmbeddedConnection::Guard guard(owner);
         if (owner) {
             owner->open.removeOne(this);
-            owner = nullptr;
         }
         sqlite3_finalize(stmt);
+        owner = nullptr;
         stmt = nullptr;
         hasRow = false;
     }
 
+    // The statement's current row into the batch.
+    void copyRow(Batch& b, int columns) const
+    {
+        for (int i = 0; i < columns; ++i) {
+            AheadCell c;
+            c.type = sqlite3_column_type(stmt, i);
+            switch (c.type) {
+            case SQLITE_INTEGER: c.whole = sqlite3_column_int64(stmt, i); break;
+            case SQLITE_FLOAT: c.real = sqlite3_column_double(stmt, i); break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const char* p = c.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))
+                                                      : static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                const int n = sqlite3_column_bytes(stmt, i);
+                c.offset = quint32(b.bytes.size());
+                c.length = quint32(n);
+                if (p && n > 0)
+                    b.bytes.insert(b.bytes.end(), p, p + n);
+                break;
+            }
+            default: break;
+            }
+            b.cells.push_back(c);
+        }
+        ++b.rows;
+    }
+
+    // The reading thread: batches of rows until the statement ends, fails or is stopped.
+    void readAheadLoop()
+    {
+        Ahead& a = *ahead;
+        sqlite3* handle = sqlite3_db_handle(stmt);
+        std::recursive_mutex& connection = owner->lock;
+        for (;;) {
+            std::unique_ptr<Batch> b;
+            {
+                std::unique_lock lock(a.mutex);
+                a.room.wait(lock, [&] { return a.stop.load() || a.full.size() < Ahead::kDepth; });
+                if (a.stop.load())
+                    return;
+                if (!a.spare.empty()) {
+                    b = std::move(a.spare.back());
+                    a.spare.pop_back();
+                }
+            }
+            if (!b)
+                b = std::make_unique<Batch>();
+            b->cells.clear();
+            b->bytes.clear();
+            b->rows = 0;
+            b->last = false;
+            b->error.reset();
+            // The connection's lock across a step and its reading, so that a
+            // statement of the other thread neither comes between them nor
+            // changes the error message of a failed step.
+            while (b->rows < Ahead::kRows && !b->last) {
+                std::lock_guard turn(connection);
+                const int rc = sqlite3_step(stmt);
+                if (rc == SQLITE_ROW) {
+                    copyRow(*b, a.columns);
+                } else {
+                    if (rc != SQLITE_DONE)
+                        b->error = sqliteError(handle);
+                    sqlite3_reset(stmt);
+                    b->last = true;
+                }
+            }
+            const bool last = b->last;
+            {
+                std::lock_guard lock(a.mutex);
+                a.full.push_back(std::move(b));
+            }
+            a.ready.notify_one();
+            if (last)
+                return;
+        }
+    }
+
+    void startAhead()
+    {
+        if (ahead || query || !stmt || !hasRow || !owner || owner->aheadStop)
+            return;
+        ahead = std::make_unique<Ahead>();
+        ahead->columns = sqlite3_column_count(stmt);
+        // The current row stays readable: it is the first of the first batch.
+        ahead->current = std::make_unique<Batch>();
+        copyRow(*ahead->current, ahead->columns);
+        ahead->cells = ahead->current->cells.data();
+        owner->aheadStop = &ahead->stop;
+        owner->installProgress();
+        ahead->thread = std::thread([this] { readAheadLoop(); });
+    }
+
+    // Stops and joins the reading thread; the connection's progress handler back.
+    void endAhead()
+    {
+        if (!ahead)
+            return;
+        {
+            std::lock_guard lock(ahead->mutex);
+            ahead->stop = true;
+        }
+        ahead->room.notify_all();
+        if (ahead->thread.joinable())
+            ahead->thread.join();
+        if (owner && owner->aheadStop == &ahead->stop) {
+            owner->aheadStop = nullptr;
+            owner->installProgress();
+        }
+        ahead.reset();
+        if (stmt)
+            sqlite3_reset(stmt);
+    }
+
+    // The next row read ahead. While waiting for it the connection's progress
+    // callback is asked, on this thread, as the engine would ask it; its stop
+    // interrupts the statement, which then fails as an interrupted one.
+    void fetchAhead()
+    {
+        Ahead& a = *ahead;
+        if (++a.row < a.current->rows) {
+            a.cells = a.current->cells.data() + size_t(a.row) * size_t(a.columns);
+            return;
+        }
+        for (;;) {
+            Batch& done = *a.current;
+            if (done.last) {
+                hasRow = false;
+                const std::optional<DbError> error = done.error;
+                endAhead();
+                if (error)
+                    throw *error;
+                return;
+            }
+            std::unique_lock lock(a.mutex);
+            a.spare.push_back(std::move(a.current));
+            a.room.notify_one();
+            while (a.full.empty()) {
+                if (a.ready.wait_for(lock, std::chrono::milliseconds(10), [&] { return !a.full.empty(); }))
+                    break;
+                lock.unlock();
+                if (owner && owner->progress && owner->progress())
+                    a.stop = true;
+                lock.lock();
+            }
+            a.current = std::move(a.full.front());
+            a.full.pop_front();
+            lock.unlock();
+            a.room.notify_one();
+            a.row = 0;
+            if (a.current->rows > 0) {
+                a.cells = a.current->cells.data();
+                return;
+            }
+        }
+    }
+
+    // This thread's turn on the connection for reading this statement's row
+    // (none needed for rows read ahead, which are in memory of their own).
+    EmbeddedConnection::Guard turn() const { return EmbeddedConnection::Guard(ahead ? nullptr : owner); }
+
+    // The current row's field as read ahead; NULL out of range.
+    const AheadCell* aheadCell(int i) const
+    {
+        static const AheadCell none;
+        return i >= 0 && i < ahead->columns ? ahead->cells + i : &none;
+    }
+    QByteArrayView aheadBytes(const AheadCell* c) const
+    {
+        static const char empty[] = "";
+        return c->length ? QByteArrayView(ahead->current->bytes.data() + c->offset, qsizetype(c->length))
+                         : QByteArrayView(empty, 0);
+    }
+
+    // A field of the current row, looked up once: read ahead, or the
+    // statement's value (one call into the statement per field).
+    struct Field {
+        const Impl& rs;
+        sqlite3_value* v = nullptr;
+        const AheadCell* c = nullptr;
+        int type() const { return c ? c->type : typeOf(v); }
+        double real() const
+        {
+            return c ? (c->type == SQLITE_INTEGER ? double(c->whole) : c->real) : sqlite3_value_double(v);
+        }
+        qint64 whole() const { return c ? c->whole : sqlite3_value_int64(v); }
+        QByteArrayView text() const { return c ? rs.aheadBytes(c) : bytesOf(v); }
+        QByteArrayView blob() const
+        {
+            return c ? rs.aheadBytes(c)
+                     : QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        }
+    };
+    Field field(int i) const { return ahead ? Field{*this, nullptr, aheadCell(i)} : Field{*this, cell(i), nullptr}; }
+
     // Steps to the next row; a failure while stepping (a lock, a function error) throws.
     void fetch()
     {
+        if (ahead)
+            return fetchAhead();
         if (query) {
             std::fill(storedText.begin(), storedText.end(), std::nullopt);
             hasRow = query->next();
@@ -532,13 +815,15 @@ struct Recordset::Impl {
 
     QVariant columnValue(int i) const
     {
-        sqlite3_value* v = cell(i);
-        switch (typeOf(v)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-        case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytesOf(v)));
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+        const Field f = field(i);
+        switch (f.type()) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(f.whole()));
+        case SQLITE_FLOAT: return QVariant(f.real());
+        case SQLITE_TEXT: return QVariant(QString::fromUtf8(f.text()));
+        case SQLITE_BLOB: {
+            const QByteArrayView b = f.blob();
+            return QVariant(QByteArray(b.data(), b.size()));
+        }
         default: return QVariant();
         }
     }
@@ -567,9 +852,17 @@ bool Recordset::next()
         d->firstPending = false;
         return d->hasRow;
     }
-    if (d->hasRow)
+    if (d->hasRow) {
+        const EmbeddedConnection::Guard turn = d->turn();
         d->fetch();
+    }
     return d->hasRow;
+}
+
+void Recordset::readAhead()
+{
+    if (d)
+        d->startAhead();
 }
 
 bool Recordset::eof() const { return !d || !d->hasRow; }
@@ -579,6 +872,7 @@ int Recordset::fieldIndex(const QString& name) const { return d ? d->byName.valu
 
 QVariant Recordset::value(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (d->readsStoredText(i))
         return d->storedValue(i);
     return d->query ? d->query->value(i) : d->columnValue(i);
@@ -586,13 +880,15 @@ QVariant Recordset::value(int i) const
 
 bool Recordset::isNull(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (d->readsStoredText(i))
         return d->stored(i).isNull();
-    return d->query ? d->query->isNull(i) : Impl::typeOf(d->cell(i)) == SQLITE_NULL;
+    return d->query ? d->query->isNull(i) : d->field(i).type() == SQLITE_NULL;
 }
 
 QString Recordset::text(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (d->readsStoredText(i)) {
         const QVariant v = d->storedValue(i);
         return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
@@ -600,21 +896,22 @@ QString Recordset::text(int i) const
     }
     if (d->query)
         return d->query->value(i).toString();
-    sqlite3_value* v = d->cell(i);
-    switch (Impl::typeOf(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(v), 'g', QLocale::FloatingPointShortest);
+    const Impl::Field f = d->field(i);
+    switch (f.type()) {
+    case SQLITE_INTEGER: return QString::number(f.whole());
+    case SQLITE_FLOAT: return QString::number(f.real(), 'g', QLocale::FloatingPointShortest);
     case SQLITE_NULL: return QString();
-    default: return QString::fromUtf8(Impl::bytesOf(v));
+    default: return QString::fromUtf8(f.text());
     }
 }
 
 QUtf8StringView Recordset::utf8(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        sqlite3_value* v = d->cell(i);
-        switch (Impl::typeOf(v)) {
-        case SQLITE_TEXT: return QUtf8StringView(Impl::bytesOf(v));
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
+        case SQLITE_TEXT: return QUtf8StringView(f.text());
         case SQLITE_NULL: return {};
         default: break;
         }
@@ -630,29 +927,31 @@ QUtf8StringView Recordset::utf8(int i) const
 
 double Recordset::number(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     // NULL and unreadable text give 0.
     if (d->readsStoredText(i))
         return d->stored(i).toDouble();
     if (d->query)
         return d->query->value(i).toDouble();
-    sqlite3_value* v = d->cell(i);
-    switch (Impl::typeOf(v)) {
+    const Impl::Field f = d->field(i);
+    switch (f.type()) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_FLOAT: return f.real();
     case SQLITE_NULL: return 0.0;
-    default: return QString::fromUtf8(Impl::bytesOf(v)).toDouble();
+    default: return QString::fromUtf8(f.text()).toDouble();
     }
 }
 
 QDateTime Recordset::dateTime(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        sqlite3_value* v = d->cell(i);
-        switch (Impl::typeOf(v)) {
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return fromDaySerial(sqlite3_value_double(v));
+        case SQLITE_FLOAT: return fromDaySerial(f.real());
         case SQLITE_NULL: return {};
-        default: return parseDateText(QString::fromUtf8(Impl::bytesOf(v)));
+        default: return parseDateText(QString::fromUtf8(f.text()));
         }
     }
     if (d->readsStoredText(i))
@@ -675,11 +974,12 @@ QDateTime Recordset::dateTime(int i) const
 
 std::optional<double> Recordset::daySerial(int i) const
 {
+    const EmbeddedConnection::Guard turn = d->turn();
     if (!d->query) {
-        sqlite3_value* v = d->cell(i);
-        switch (Impl::typeOf(v)) {
+        const Impl::Field f = d->field(i);
+        switch (f.type()) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_FLOAT: return f.real();
         case SQLITE_NULL: return std::nullopt;
         default: break;
         }
@@ -786,7 +1086,6 @@ QVariant odbcSqliteBind(const QVariant& v)
 } // namespace
 
 struct Database::Impl {
-    std::function<bool()> progress;   // the embedded engine's progress handler asks it
     QString connectionString;
     QString name;
     Engine engine = Engine::Embedded;
@@ -942,6 +1241,7 @@ Recordset Database::query(const QString& sql, const QVariantList& binds)
         return Recordset();
     }
     if (d->engine == Engine::Embedded) {
+        const EmbeddedConnection::Guard turn(&d->embedded);
         sqlite3_stmt* st = d->prepare(sql, binds);
         return st ? Recordset(std::make_unique<Recordset::Impl>(st, &d->embedded)) : Recordset();
     }
@@ -957,6 +1257,7 @@ int Database::execute(const QString& sql, const QVariantList& binds)
         return 0;
     }
     if (d->engine == Engine::Embedded) {
+        const EmbeddedConnection::Guard turn(&d->embedded);
         sqlite3_stmt* st = d->prepare(sql, binds);
         if (!st)
             return 0;
@@ -977,29 +1278,11 @@ int Database::execute(const QString& sql, const QVariantList& binds)
     return std::max(0, q.numRowsAffected());
 }
 
-namespace {
-
-int askProgress(void* context)
-{
-    const auto* callback = static_cast<const std::function<bool()>*>(context);
-    return (*callback)() ? 1 : 0;
-}
-
-// Engine steps between two calls of the progress callback: often enough that
-// Esc answers at once, rare enough to cost nothing measurable.
-constexpr int kProgressSteps = 20000;
-
-} // namespace
-
 void Database::setProgressCallback(std::function<bool()> callback)
 {
-    d->progress = std::move(callback);
-    if (!d->embedded.handle)
-        return;
-    if (d->progress)
-        sqlite3_progress_handler(d->embedded.handle, kProgressSteps, askProgress, &d->progress);
-    else
-        sqlite3_progress_handler(d->embedded.handle, 0, nullptr, nullptr);
+    const EmbeddedConnection::Guard turn(&d->embedded);
+    d->embedded.progress = std::move(callback);
+    d->embedded.installProgress();
 }
 
 void Database::interrupt()
@@ -1017,6 +1300,7 @@ void Database::beginTrans()
 {
     if (d->inTrans)
         throw DbError({0, QStringLiteral("Já existe uma transação aberta nesta conexão."), QStringLiteral("Database")});
+    const EmbeddedConnection::Guard turn(&d->embedded);
     if (!d->db.transaction())
         throw d->error(d->db.lastError());
     d->inTrans = true;
@@ -1027,6 +1311,7 @@ void Database::commitTrans()
     if (!d->inTrans)
         throw DbError({0, QStringLiteral("Não há transação aberta para confirmar."), QStringLiteral("Database")});
     // A refused commit (a lock) keeps the transaction open, so that it can be rolled back.
+    const EmbeddedConnection::Guard turn(&d->embedded);
     if (!d->db.commit())
         throw d->error(d->db.lastError());
     d->inTrans = false;
@@ -1037,6 +1322,7 @@ void Database::rollback()
     if (!d->inTrans)
         throw DbError({0, QStringLiteral("Não há transação aberta para desfazer."), QStringLiteral("Database")});
     d->inTrans = false;
+    const EmbeddedConnection::Guard turn(&d->embedded);
     if (!d->db.rollback())
         throw d->error(d->db.lastError());
 }

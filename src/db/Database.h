@@ -48,6 +48,13 @@ public:
     ~Recordset();
 
     bool next();                        // advance; false at the end
+    // From here on the rows are read ahead on a second thread (embedded engine;
+    // nothing elsewhere): the engine finds the next rows while the caller works
+    // on the current one, and the fields read as they would from the statement.
+    // The connection's progress callback is then asked on this thread while
+    // rows are awaited (its stop interrupts the statement as usual). For a
+    // caller that changes nothing the statement reads until its last row.
+    void readAhead();
     bool eof() const;                   // true before the first next() of an empty set, and after the end
     int fieldCount() const;
     QString fieldName(int i) const;

@@ -13,7 +13,8 @@
 //
 // Rows are appended with the row builder (beginRow ... endRow). Appends are
 // announced to attached views once per turn of the event loop (or at flush()),
-// so that filling a million rows costs little more than reading them.
+// as one insertion of the rows at the end, so that filling a million rows
+// costs little more than reading them.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
@@ -29,6 +30,7 @@
 #include <bit>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fin {
@@ -350,12 +352,25 @@ private:
     // saves, and the column stores its texts as they come.
     class RecentTexts {
     public:
-        static constexpr size_t kLength = 22;   // longer texts go to the pool directly
+        static constexpr size_t kLength = 22;   // longer texts are kept in the long entries
         static constexpr quint32 kLookupLimit = 4096;
         bool find(QUtf8StringView text, size_t slot, quint64* cell) const;
         void keep(QUtf8StringView text, size_t slot, quint64 cell);
+        // The same for a text longer than kLength: a name, a subject or a
+        // history repeated down the column is compared by its bytes, without
+        // being decoded and hashed again.
+        bool findLong(QUtf8StringView text, size_t slot, quint64* cell) const;
+        void keepLong(QUtf8StringView text, size_t slot, quint64 cell);
         static size_t slotOf(QUtf8StringView text);
-        void reset() { m_entries = {}; }
+        static size_t longSlotOf(QUtf8StringView text);
+        void reset()
+        {
+            m_entries = {};
+            m_lastKept = {};
+            m_lastKeptLong = {};
+            for (LongEntry& e : m_long)
+                e.used = false;
+        }
         // A pool cell for a text not among the recent ones.
         static quint64 poolCell(QUtf8StringView text, StringPool& pool);
 
@@ -366,6 +381,15 @@ private:
             quint64 cell = 0;
         };
         std::array<Entry, 16> m_entries;
+        struct LongEntry {
+            bool used = false;
+            std::string bytes;
+            quint64 cell = 0;
+        };
+        std::array<LongEntry, 16> m_long;
+        // Of each pair of places, the one to fill next when both are taken.
+        std::array<quint8, 8> m_lastKept{};
+        std::array<quint8, 8> m_lastKeptLong{};
     };
 
     struct DatePart {
@@ -423,7 +447,10 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_building = false;
-    bool m_batch = false;             // a reset bracket open since the last flush
+    bool m_batch = false;             // rows appended since the last flush, not yet announced
+    quint32 m_announced = 0;          // while m_batch: the rows the views know of
+    bool m_announcing = false;        // rowCount() gives m_announced (the insertion is being announced)
+    int announcedRows() const;
     bool m_alignByContent = false;
 };
 
@@ -457,9 +484,17 @@ protected:
     // the delegate only the cells whose text can be the widest: the others are
     // ruled out by the sum of their characters' advances.
     int sizeHintForColumn(int column) const override;
+    // Rows appended below the last visible one (a query still reading) change
+    // only the scroll bar: the layout they cause repaints no visible cell.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+public:
+    void doItemsLayout() override;
 
 private:
     GridModel* m_model;
+    bool m_appendedBelow = false;   // since the last layout: rows appended out of view
+    bool m_changedInView = false;   // since the last layout: anything else
 };
 
 } // namespace fin

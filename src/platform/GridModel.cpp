@@ -159,7 +159,7 @@ void GridModel::beginBatch()
     if (m_batch)
         return;
     m_batch = true;
-    beginResetModel();
+    m_announced = quint32(m_order.size());
     QMetaObject::invokeMethod(this, &GridModel::flush, Qt::QueuedConnection);
 }
 
@@ -168,12 +168,27 @@ void GridModel::flush()
     if (!m_batch)
         return;
     m_batch = false;
-    endResetModel();
+    // The rows appended since the last announcement, as one insertion at the
+    // end: the views keep their current cell, selection and scroll position,
+    // and a view whose visible rows are all older need not repaint them.
+    if (m_order.size() > m_announced) {
+        const int last = rowCount() - 1;
+        // Until the insertion is under way the views count the rows they know of.
+        m_announcing = true;
+        beginInsertRows({}, int(m_announced), last);
+        m_announcing = false;
+        endInsertRows();
+    }
+}
+
+int GridModel::announcedRows() const
+{
+    return m_batch ? int(m_announced) : rowCount();
 }
 
 void GridModel::setColumns(const QList<GridColumn>& columns)
 {
-    flush();
+    m_batch = false;   // the reset announces every row
     beginResetModel();
     m_columns.clear();
     for (const GridColumn& def : columns) {
@@ -218,8 +233,8 @@ void GridModel::setColumnKind(int column, CellKind kind, const QString& mask)
     c.def.kind = kind;
     c.def.mask = mask;
     prepare(c);
-    if (!m_order.empty() && !m_batch)
-        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    if (announcedRows() > 0)
+        emit dataChanged(index(0, column), index(announcedRows() - 1, column));
 }
 
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
@@ -228,8 +243,8 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
         return;
     m_columns[column].def.alignment = alignment;
     emit headerDataChanged(Qt::Horizontal, column, column);
-    if (!m_order.empty() && !m_batch)
-        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+    if (announcedRows() > 0)
+        emit dataChanged(index(0, column), index(announcedRows() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void GridModel::setColumnTitle(int column, const QString& title)
@@ -243,8 +258,8 @@ void GridModel::setColumnTitle(int column, const QString& title)
 void GridModel::setAlignByContent(bool on)
 {
     m_alignByContent = on;
-    if (!m_order.empty() && !m_batch && !m_columns.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
+    if (announcedRows() > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(announcedRows() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -254,7 +269,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_order.size());
+    return parent.isValid() ? 0 : int(m_announcing ? m_announced : m_order.size());
 }
 
 void GridModel::reserve(qsizetype rows)
@@ -268,7 +283,7 @@ void GridModel::reserve(qsizetype rows)
 
 void GridModel::clear()
 {
-    flush();
+    m_batch = false;   // the reset announces every row
     beginResetModel();
     for (Column& c : m_columns) {
         c.cells.release();
@@ -335,21 +350,70 @@ size_t GridModel::RecentTexts::slotOf(QUtf8StringView text)
     return h % 16;
 }
 
+size_t GridModel::RecentTexts::longSlotOf(QUtf8StringView text)
+{
+    // Length and the first and last eight bytes: paths and sentences that
+    // differ near their end (a file's number) fall apart.
+    const size_t n = size_t(text.size());
+    quint64 head, tail;
+    std::memcpy(&head, text.data(), 8);
+    std::memcpy(&tail, text.data() + n - 8, 8);
+    quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return size_t(h >> 40) % 16;
+}
+
+// Each text has two places, its slot and the slot's neighbour: two texts that
+// alternate down a column and share a slot both stay.
 bool GridModel::RecentTexts::find(QUtf8StringView text, size_t slot, quint64* cell) const
 {
-    const Entry& e = m_entries[slot];
-    if (e.length != text.size() || std::memcmp(e.bytes, text.data(), size_t(text.size())) != 0)
-        return false;
-    *cell = e.cell;
-    return true;
+    for (const size_t s : {slot, slot ^ 1}) {
+        const Entry& e = m_entries[s];
+        if (e.length == text.size() && std::memcmp(e.bytes, text.data(), size_t(text.size())) == 0) {
+            *cell = e.cell;
+            return true;
+        }
+    }
+    return false;
 }
 
 void GridModel::RecentTexts::keep(QUtf8StringView text, size_t slot, quint64 cell)
 {
-    Entry& e = m_entries[slot];
+    // The free place of the two, else the one not filled last.
+    quint8& last = m_lastKept[slot / 2];   // 0 or 1: which of the pair was filled last
+    const size_t s = m_entries[slot].length == 0xFF       ? slot
+                     : m_entries[slot ^ 1].length == 0xFF ? slot ^ 1
+                                                          : (slot & ~size_t(1)) | (last ^ 1u);
+    last = quint8(s & 1);
+    Entry& e = m_entries[s];
     e.length = quint8(text.size());
     std::memcpy(e.bytes, text.data(), size_t(text.size()));
     e.cell = cell;
+}
+
+bool GridModel::RecentTexts::findLong(QUtf8StringView text, size_t slot, quint64* cell) const
+{
+    for (const size_t s : {slot, slot ^ 1}) {
+        const LongEntry& e = m_long[s];
+        if (e.used && e.bytes.size() == size_t(text.size())
+            && std::memcmp(e.bytes.data(), text.data(), e.bytes.size()) == 0) {
+            *cell = e.cell;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridModel::RecentTexts::keepLong(QUtf8StringView text, size_t slot, quint64 cell)
+{
+    quint8& last = m_lastKeptLong[slot / 2];
+    const size_t s = !m_long[slot].used ? slot : !m_long[slot ^ 1].used ? slot ^ 1 : (slot & ~size_t(1)) | (last ^ 1u);
+    last = quint8(s & 1);
+    LongEntry& e = m_long[s];
+    e.bytes.assign(text.data(), size_t(text.size()));
+    e.cell = cell;
+    e.used = true;
 }
 
 quint64 GridModel::RecentTexts::poolCell(QUtf8StringView text, StringPool& pool)
@@ -361,10 +425,16 @@ quint64 GridModel::textCell(QUtf8StringView text, RecentTexts& recent, StringPoo
 {
     if (text.isEmpty())
         return kEmpty;
-    if (size_t(text.size()) > RecentTexts::kLength)
-        return recent.poolCell(text, pool);
-    const size_t slot = RecentTexts::slotOf(text);
     quint64 cell;
+    if (size_t(text.size()) > RecentTexts::kLength) {
+        const size_t slot = RecentTexts::longSlotOf(text);
+        if (!recent.findLong(text, slot, &cell)) {
+            cell = recent.poolCell(text, pool);
+            recent.keepLong(text, slot, cell);
+        }
+        return cell;
+    }
+    const size_t slot = RecentTexts::slotOf(text);
     if (!recent.find(text, slot, &cell)) {
         cell = recent.poolCell(text, pool);
         recent.keep(text, slot, cell);
@@ -565,7 +635,8 @@ bool GridModel::validCell(int row, int column) const
 
 void GridModel::changed(int row, int firstColumn, int lastColumn)
 {
-    if (!m_batch && firstColumn <= lastColumn)
+    // A row not yet announced is shown with its cells as they are then.
+    if (row < announcedRows() && firstColumn <= lastColumn)
         emit dataChanged(index(row, firstColumn), index(row, lastColumn));
 }
 

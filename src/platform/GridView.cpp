@@ -60,6 +60,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
         if (m_model->sortColumn() >= 0)
             horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
     });
+    const auto inView = [this] { m_changedInView = true; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, inView);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, inView);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, inView);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, inView);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, inView);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowDoubleClicked(index.row());
@@ -184,6 +190,26 @@ int Grid::sizeHintForColumn(int column) const
         hint = std::max(hint, delegate->sizeHint(option, index).width());
     }
     return showGrid() ? hint + 1 : hint;
+}
+
+void Grid::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    // Below the view when the row before them already ends at or past its bottom.
+    const bool below = !parent.isValid() && start > 0 && isVisible()
+                       && rowViewportPosition(start - 1) + rowHeight(start - 1) >= viewport()->height();
+    (below ? m_appendedBelow : m_changedInView) = true;
+}
+
+void Grid::doItemsLayout()
+{
+    const bool scrollBarOnly = m_appendedBelow && !m_changedInView;
+    m_appendedBelow = m_changedInView = false;
+    if (scrollBarOnly) {
+        updateGeometries();
+        return;
+    }
+    QTableView::doItemsLayout();
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

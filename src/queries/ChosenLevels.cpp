@@ -27,8 +27,15 @@ CheckGroup LevelChoices::totalBoxes() const
         g.captions << QStringLiteral("Totalizar ") + QString::number(i + 1);
         g.defaults << false;
     }
-    g.hint = QStringLiteral("Selecione para totalizar pelo nível escolhido na lista ao lado");
+    g.hint = QStringLiteral("Selecione para totalizar por ");
+    g.boxHint = [choices = *this](int box, const ScreenParams& values) { return choices.totalHint(values, box); };
     return g;
+}
+
+QString LevelChoices::totalHint(const ScreenParams& params, int box) const
+{
+    const QString chosen = params.text(listField(box)).trimmed();
+    return QStringLiteral("Selecione para totalizar por ") + (captions.contains(chosen) ? chosen : QString());
 }
 
 QList<ChosenLevel> LevelChoices::chosen(const ScreenParams& params) const

@@ -27,7 +27,10 @@ struct LevelChoices {
     QString listField(int i) const { return listStem + QString::number(i + 1); }
     // The lists and the boxes, as the panel declares them.
     QList<TextParam> listParams(const QString& hint = QStringLiteral("Informe a opção para ordenação")) const;
+    // The boxes' hints follow the lists (totalHint).
     CheckGroup totalBoxes() const;
+    // "Selecione para totalizar por " + the level chosen in the list beside box `box`.
+    QString totalHint(const ScreenParams& params, int box) const;
     // The chosen levels in the order of the lists (an empty list is skipped).
     QList<ChosenLevel> chosen(const ScreenParams& params) const;
     // "Deve ser escolhida uma forma de ordenação" when none is chosen, "Não deve

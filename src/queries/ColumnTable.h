@@ -37,14 +37,24 @@ enum class ConversionDate : quint8 {
     MonthStart, // the first day of the month of the row's date
 };
 
-// The row colour a date column decides: a row whose `openField` is NULL takes
-// `before` when the date is before the run's date, else `from`.
+// The row colour a column decides, applied after the row's cells in the
+// table's order (a later rule over an earlier one). ByDate: a row whose
+// `openField` is NULL takes `before` when the date is before the run's date,
+// else `from`. WhenFlag: a row whose column reads `flag` (blank padding
+// aside) takes `from`; a statement's EXISTS test gives such a flag, so the
+// colour costs no statement per row.
 struct ColorRule {
-    enum class Kind : quint8 { None, ByDate };
+    enum class Kind : quint8 { None, ByDate, WhenFlag };
     Kind kind = Kind::None;
     QString openField;        // NULL while the row is open (a settlement date)
     QColor before;
     QColor from;
+    QString flag = {};
+
+    static ColorRule whenFlag(const QString& flag, const QColor& color)
+    {
+        return ColorRule{Kind::WhenFlag, {}, {}, color, flag};
+    }
 };
 
 struct ScreenColumn {

@@ -371,6 +371,11 @@ void ScreenView::buildPanel()
             combo->setObjectName(t.field);
             combo->addItem(QString());
             combo->addItems(t.choices);
+            // A hint that names the choice (a level's "Totalização" box) follows it at once.
+            connect(combo, &QComboBox::currentTextChanged, this, [this] {
+                if (QWidget* focused = focusWidget(); focused && followsPanel(focused))
+                    ControlGotFocus(hintFor(focused), this);
+            });
             m_panel->addWidget(new QLabel(t.caption, this), row, 0);
             m_panel->addWidget(combo, row, 1, 1, 3);
             put(combo, t.field, t.hint);
@@ -584,6 +589,19 @@ void ScreenView::tick(const QString& group, int index, bool on)
         showMessage(g->refusedMessage, MsgIcon::Warning, {}, this);
 }
 
+std::pair<const CheckGroup*, int> ScreenView::followingBox(const QWidget* widget) const
+{
+    for (const CheckGroup& g : m_logic->definition().checks) {
+        if (!g.boxHint)
+            continue;
+        const bool single = g.captions.size() == 1 && g.frameCaption.isEmpty();
+        for (int i = 0; i < g.captions.size(); ++i)
+            if (widget && widget == field(single ? g.name : indexed(g.name, i)))
+                return {&g, i};
+    }
+    return {nullptr, -1};
+}
+
 QString ScreenView::hintFor(QWidget* widget) const
 {
     const ScreenDefinition& d = m_logic->definition();
@@ -598,6 +616,9 @@ QString ScreenView::hintFor(QWidget* widget) const
         if (!d.period->single() && widget == field(d.period->upperField))
             return d.period->upperHint.isEmpty() ? hints::upperDate(caption) : d.period->upperHint;
     }
+    // A box whose hint follows the panel (a level's "Totalização" box) says it as the panel stands.
+    if (const auto [group, box] = followingBox(widget); group)
+        return group->boxHint(box, fieldValues());
     if (const QString stem = m_rangeOf.value(widget); !stem.isEmpty()) {
         const RangePair* r = d.range(stem);
         if (r && !r->followsOption.isEmpty()) {

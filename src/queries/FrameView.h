@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
@@ -88,6 +89,9 @@ private:
     void buildPanel();
     void watch(QWidget* widget);
     void checkOnLeave(QWidget* widget);
+    // The check box whose hint follows the panel (CheckGroup::boxHint), with its index; none: {nullptr, -1}.
+    std::pair<const CheckGroup*, int> followingBox(const QWidget* widget) const;
+    bool followsPanel(const QWidget* widget) const { return followingBox(widget).first != nullptr; }
     void tick(const QString& group, int index, bool on);
     void closeWindow();
 

@@ -465,6 +465,8 @@ bool QueryScreen::query()
         };
         try {
             Recordset rs = session().db().query(statement(context));
+            if (definition().readAhead)
+                rs.readAhead();
             if (declared)
                 m_reader->resolve(m_table, rs, *m_model);
             prepareRows(rs, context);

@@ -168,6 +168,9 @@ struct CheckGroup {
     Pick pick = Pick::Any;
     // Said at once when the rule refuses to untick the last box; empty: refused silently.
     QString refusedMessage = {};
+    // The hint of box `index` as the panel stands now (a level's "Totalização"
+    // box names the level chosen in the list beside it); empty function: `hint`.
+    std::function<QString(int index, const ScreenParams& values)> boxHint = {};
 };
 
 // Ticks or unticks box `index` of a group under its Pick rule; false when the
@@ -318,6 +321,10 @@ struct ScreenDefinition {
     QString capacityMessage = kCapacityNarrow;
     // An empty result shows one "Sem movimento " row (no data row).
     bool noMovementRow = false;
+    // The statement's rows are read ahead on a second thread while the row
+    // loop fills the grid (Recordset::readAhead): for a screen whose row
+    // reading runs no statement that changes what its statement reads.
+    bool readAhead = false;
     // Code lookups of the screen's own fields, by upper-cased field name
     // (asked by F2 before the shared catalogue).
     std::function<std::optional<CodeLookup>(const QString& fieldKey, const ScreenParams&)> codeLookup;

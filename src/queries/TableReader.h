@@ -50,10 +50,11 @@ public:
         int total = -1;
         QString emptyText;        // Date: shown when the field is NULL
     };
-    // A row colour by a date, applied after the cells.
+    // A row colour by a date or a flag, applied after the cells.
     struct Color {
-        int dateField = -1, openField = -1;
+        int field = -1, openField = -1;   // the column's field (a date or the flag)
         QColor before, from;
+        std::string flag;         // WhenFlag: the field's bytes that colour the row; empty: by date
     };
 
 
@@ -86,7 +87,9 @@ public:
             case ColumnRead::RawAmount: cell.op = h ? Op::HiddenRaw : Op::Raw; break;
             }
             if (c.color.kind == ColorRule::Kind::ByDate)
-                m_colors.push_back({cell.field, RowFill::field(rs, c.color.openField), c.color.before, c.color.from});
+                m_colors.push_back({cell.field, RowFill::field(rs, c.color.openField), c.color.before, c.color.from, {}});
+            else if (c.color.kind == ColorRule::Kind::WhenFlag)
+                m_colors.push_back({cell.field, -1, {}, c.color.from, c.color.flag.trimmed().toStdString()});
             m_cells.push_back(cell);
         }
         m_currencyField = table.currencyField.isEmpty() ? -1 : RowFill::field(rs, table.currencyField);
@@ -263,9 +266,15 @@ public:
                 break;
             }
         }
-        for (const Color& c : m_colors)
-            if (rs.isNull(c.openField))
-                fill.colorByDate(rs, c.dateField, c.before, c.from);
+        for (const Color& c : m_colors) {
+            if (!c.flag.empty()) {
+                const QUtf8StringView value = chopped(rs.utf8(c.field));
+                if (std::string_view(value.data(), size_t(value.size())) == c.flag)
+                    m.setRowColor(c.from);
+            } else if (rs.isNull(c.openField)) {
+                fill.colorByDate(rs, c.field, c.before, c.from);
+            }
+        }
     }
 
 private:

@@ -45,6 +45,10 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(thi
     setObjectName(QStringLiteral("mdiMain"));
     setCentralWidget(m_area);
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window taller or wider than the frame (a dashboard on a laptop's
+    // screen) scrolls in it rather than being cut off.
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     resize(1024, 720);
     statusBar();   // shows the items' hints
     buildMenus();

@@ -78,17 +78,18 @@ void TestPickerKeyboard::codePickerOpensOnItsListAndEnterChooses()
         t.insert("UNIDADE", {{"CodigoEmp", "01"}, {"Codigo", code}, {"Nome", code}});
     test::ScreenStub screen(QStringLiteral("frmConRecPos"), {"txtUnidadeInicial", "txtUnidadeFinal"});
     screen.focus("txtUnidadeInicial");
-    QWidget* focusAtOpening = nullptr;
+    // The dialog and its widgets are gone once F2 returns: keep the name, not the widget.
+    QString focusAtOpening;
     test::whenModalOpen([&](QDialog* d) {
         auto* picker = static_cast<PickerDialog*>(d);
         QTRY_VERIFY(QApplication::focusWidget());
-        focusAtOpening = QApplication::focusWidget();
+        focusAtOpening = QApplication::focusWidget()->objectName();
         QCOMPARE(picker->grid()->currentRow(), 0);
         press(d, Qt::Key_Down);
         press(d, Qt::Key_Return);
     });
     QVERIFY(F2Lookup(&screen.window));
-    QCOMPARE(focusAtOpening->objectName(), QStringLiteral("grdconsulta"));
+    QCOMPARE(focusAtOpening, QStringLiteral("grdconsulta"));
     QCOMPARE(screen.fields["txtUnidadeInicial"]->text().trimmed(), QStringLiteral("MATRIZ"));
     QTRY_COMPARE(screen.window.focusWidget(), screen.fields["txtUnidadeFinal"]);
 

@@ -69,6 +69,27 @@ private slots:
             QVERIFY(kChoices.chosen(p).at(1).totalled && !kChoices.chosen(p).at(0).totalled);
     }
 
+    // Each "Totalização" box names the level chosen in the list beside it; an
+    // empty list, or a text that is no level, names none.
+    void totalHintsFollowTheLists()
+    {
+        ScreenParams p;
+        const QStringList lists{"Categoria", "", "Empresa", "Banco"};
+        for (int i = 0; i < 4; ++i)
+            p.setText(kChoices.listField(i), lists[i]);
+        const CheckGroup boxes = kChoices.totalBoxes();
+        QVERIFY(boxes.boxHint);
+        QStringList hints;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(boxes.boxHint(i, p), kChoices.totalHint(p, i));
+            hints << kChoices.totalHint(p, i);
+        }
+        QCOMPARE(hints, QStringList({"Selecione para totalizar por Categoria", "Selecione para totalizar por ",
+                                     "Selecione para totalizar por Empresa", "Selecione para totalizar por "}));
+        p.setText(kChoices.listField(1), QStringLiteral("Documento"));
+        QCOMPARE(boxes.boxHint(1, p), QStringLiteral("Selecione para totalizar por Documento"));
+    }
+
     void untotalledLevelClosesInnerOnes()
     {
         m_fx.start();

@@ -1,6 +1,7 @@
 // Declared columns: one table gives the grid columns, the SELECT list, the
 // row reading (joined cells, hidden values, converted amounts into totals,
-// the open rows' colour), the conversion date and the default print lines.
+// the rows' colours by due date or by a flag), the conversion date and the
+// default print lines.
 #include "queries/ExampleScreen.h"
 #include "queries/FrameTestScreen.h"
 
@@ -120,6 +121,31 @@ private slots:
         ExampleScreen plain;
         QVERIFY(plain.query());
         QVERIFY(plain.model().cellIsEmpty(1, settled));
+    }
+
+    // A flag column colours its rows (blank padding aside) over the due-date
+    // colour declared before it; a row without the flag keeps that colour.
+    void flagColoursTheRow()
+    {
+        addInstalment(m_fx.db(), "U1", "DUP", "1001", day(-3), 100);
+        addInstalment(m_fx.db(), "U1", "DUP", "1002", day(5), 10);
+        addInstalment(m_fx.db(), "U2", "NF", "8", day(-9), 30, "R$", day(-1));
+        ScreenDefinition d = exampleDefinition();
+        d.columns.add(ScreenColumn::hiddenText(QStringLiteral("Agrupado"), QStringLiteral("Agrupado"),
+                                               QStringLiteral("CASE WHEN TRIM(PARCELAR.Numero) IN ('1002', '8') THEN 'S  ' "
+                                                              "ELSE 'N' END"))
+                          .colored(ColorRule::whenFlag(QStringLiteral("S"), rowcolor::Grouped)));
+        ExampleScreen s(d);
+        MessageRecorder messages;
+        QVERIFY(s.query());
+        const GridModel& m = s.model();
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.cellText(0, 1), QStringLiteral("NF 8"));
+        QCOMPARE(m.rowColor(0), rowcolor::Grouped);   // settled: no due colour, the flag's
+        QCOMPARE(m.rowColor(1), rowcolor::Overdue);
+        QCOMPARE(m.rowColor(2), rowcolor::Grouped);   // open, not due: the flag wins
+        QCOMPARE(m.hiddenValue(2, QStringLiteral("Agrupado")).toString(), QStringLiteral("S"));
+        QCOMPARE(messages.count(), 0);
     }
 
     // A row keeps its company when the table selects it; else it is the session's.

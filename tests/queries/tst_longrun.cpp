@@ -134,6 +134,48 @@ private slots:
         QVERIFY(!s.stopped());
     }
 
+    // A screen whose rows are read ahead: the same grid as the plain loop, and
+    // Esc while the loop awaits rows the engine is still finding stops the
+    // statement; the rows so far stay with their totals, without a message.
+    void readAheadRunsAndStops()
+    {
+        Window w;
+        ScreenDefinition d = exampleDefinition();
+        d.readAhead = true;
+        LongScreen ahead(d), plain;
+        ahead.setWindow(&w.widget);
+        plain.setWindow(&w.widget);
+        ahead.sql = plain.sql = generated(5000);
+        QVERIFY(plain.query());
+        QVERIFY(ahead.query());
+        QCOMPARE(ahead.model().dataRowCount(), 5000);
+        QCOMPARE(ahead.totals(), plain.totals());
+        for (int row : {0, 511, 512, 4999})
+            for (int c = 0; c < plain.model().columnCount(); ++c)
+                QCOMPARE(ahead.model().cellText(row, c), plain.model().cellText(row, c));
+
+        // Each row costs the engine thousands of steps: the loop waits for them.
+        ahead.sql = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000), "
+            "m(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM m WHERE j < 3000) "
+            "SELECT 'U1' AS Unidade, 'DUP' AS Documento, i AS Numero, NULL AS Vencimento, NULL AS Recebimento, "
+            "'R$' AS Moeda, (SELECT COUNT(*) FROM m WHERE j > i % 2 - 1) / 3000 AS Valor FROM n");
+        QTimer::singleShot(150, &w.widget, [&w] { pressEsc(&w.widget); });
+        MessageRecorder messages;
+        QVERIFY(ahead.query());
+        QVERIFY(ahead.stopped());
+        const int kept = ahead.model().dataRowCount();
+        QVERIFY2(kept >= 1 && kept < 100000, qPrintable(QString::number(kept)));
+        QCOMPARE(ahead.totals(), QList<double>({double(kept)}));
+        QCOMPARE(StatusText(&w.widget), RunStoppedText(kept));
+        QCOMPARE(messages.count(), 0);
+        // The connection is free at once.
+        ahead.sql = generated(3000);
+        QVERIFY(ahead.query());
+        QVERIFY(!ahead.stopped());
+        QCOMPARE(ahead.model().dataRowCount(), 3000);
+    }
+
     void emptyResultRow()
     {
         ScreenDefinition d = exampleDefinition();

@@ -1,6 +1,7 @@
 // The partner windows' logic beyond their expected files: typed text reaches
 // every statement only inside literals, the checks come in their order with
 // their messages, and the position windows print one printout at a time.
+#include "queries/FrameView.h"
 #include "queries/partners/ConEmpAdt.h"
 #include "queries/partners/ConEmpPoD.h"
 #include "queries/partners/ConEmpPos.h"
@@ -16,9 +17,15 @@
 #include "support/MessageRecorder.h"
 #include "tst_partners_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
+#include <tuple>
 
 using namespace fin;
 using namespace fin::test;
@@ -340,6 +347,150 @@ private slots:
                      && notes.contains(QStringLiteral("OBSERVACAOP.Numero = '2002    '")), qPrintable(notes));
         session().db().query(notes);
         QVERIFY(s.cancelledObservationSql(5).isEmpty());
+    }
+
+    // A cancelled record whose instalment was grouped into another document
+    // takes the colour of "Cancelados por Agrup."; a grouping of another
+    // instalment of the document, or of the same document number of another
+    // supplier, colours nothing. The grouping is tested inside the cancelled
+    // statement: no statement of its own per row.
+    void cancelledByGroupingTakesItsColour()
+    {
+        const QDate t = positionsToday();
+        // Receivables of C 00001: DUP 1001/04 (RECPARCAN) grouped; DUP 1003/01 (status "C ") not, its /02 is.
+        for (const auto& [number, parcela] : {std::pair{"1001", "04"}, std::pair{"1003", "02"}})
+            m_db->insert("DOCAGRUPADOR", {{"CODIGOEMP", "01"}, {"CODIGOUNIDADE", "MATRIZ"}, {"CODIGODOCUMENTO", "DUP"},
+                                          {"NUMERO", "1010"}, {"SERIE", "1"}, {"CODIGOUNIDADER", "MATRIZ"},
+                                          {"CODIGODOCUMENTOR", "DUP"}, {"NUMEROR", number}, {"SERIER", "1"},
+                                          {"PARCELAR", parcela}});
+        // Payables of F 00001: NF 2004/02 cancelled by PAGPARCAN and grouped; NF 2002/01 (status "T ")
+        // grouped under C 00002, another partner.
+        m_db->insert("PARCELAP", {{"CodigoEmp", "01"}, {"CodigoUnidade", "MATRIZ"}, {"TipoEmpresa", "F"},
+                                  {"CodigoEmpresa", "00001"}, {"CodigoDocumento", "NF"}, {"Serie", "1"}, {"Numero", "2004"},
+                                  {"Parcela", "02"}, {"Emissao", t.addDays(-12)}, {"Vencimento", t.addDays(20)},
+                                  {"Valor", 120.0}, {"Recebimento", t.addDays(-2)}, {"DoctoRecebimento", "PAGPARCAN"},
+                                  {"NumeroRecebimento", "2020"}});
+        for (const auto& [type, code, number, parcela] :
+             {std::tuple{"F", "00001", "2004", "02"}, std::tuple{"C", "00002", "2002", "01"}})
+            m_db->insert("DOCAGRUPADOP", {{"CODIGOEMP", "01"}, {"CODIGOUNIDADE", "MATRIZ"}, {"TIPOEMPRESA", type},
+                                          {"CODIGOEMPRESA", code}, {"CODIGODOCUMENTO", "NF"}, {"NUMERO", "2020"},
+                                          {"SERIE", "1"}, {"CODIGOUNIDADER", "MATRIZ"}, {"TIPOEMPRESAR", type},
+                                          {"CODIGOEMPRESAR", code}, {"CODIGODOCUMENTOR", "NF"}, {"NUMEROR", number},
+                                          {"SERIER", "1"}, {"PARCELAR", parcela}});
+        const QList<std::pair<QString, QStringList>> partners{
+            {QStringLiteral("C"), {"DUP 1001/04 grouped", "DUP 1001/08 -", "DUP 1003/01 -"}},
+            {QStringLiteral("F"), {"NF 2002/01 -", "NF 2004/02 grouped"}}};
+        for (const auto& [type, expected] : partners) {
+            MessageRecorder messages;
+            PartnerPositionScreen s(false);
+            s.load();
+            s.params().setText(QStringLiteral("txtTipoEmpresaInicial"), type);
+            s.params().setText(QStringLiteral("txtCódigoEmpresaInicial"), QStringLiteral("1"));
+            StatementLog::setEnabled(true);
+            StatementLog::clear();
+            QVERIFY(s.query());
+            StatementLog::setEnabled(false);
+            for (const QString& sql : StatementLog::statements())
+                QVERIFY2(!sql.contains(QStringLiteral("DOCAGRUPADO")) || sql.contains(QStringLiteral("UNION ALL")), qPrintable(sql));
+            const GridModel& m = *s.namedGrid(PartnerPositionScreen::Cancelled);
+            QStringList rows;
+            for (int row = 0; row < m.rowCount(); ++row) {
+                const QColor colour = m.rowColor(row);
+                QVERIFY(!colour.isValid() || colour == rowcolor::Grouped);
+                rows << m.cellText(row, 2) + u' ' + m.cellText(row, 4) + u'/' + m.cellText(row, 5)
+                            + (colour.isValid() ? QStringLiteral(" grouped") : QStringLiteral(" -"));
+            }
+            rows.sort();
+            QCOMPARE(rows, expected);
+            QCOMPARE(messages.count(), 0);
+        }
+        // The legend names the colour.
+        bool named = false;
+        for (const auto& [colour, caption] : PartnerPositionDefinition(false).legend)
+            named = named || (caption == u"Cancelados por Agrup." && colour == rowcolor::Grouped);
+        QVERIFY(named);
+    }
+
+    // "Razão Social": the legal name the partner check finds is shown from that
+    // check on, even when a later check refuses the run; a partner not found,
+    // or "&Limpar", leaves the label empty. By CNPJ/CPF: the first partner found.
+    void legalNameShownByTheCheck_data()
+    {
+        QTest::addColumn<bool>("byCnpj");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("by code") << false << "txtCódigoEmpresaInicial" << "2" << "99";
+        QTest::newRow("by cnpj") << true << "txtCGC" << "12345678" << "99999999";
+        QTest::newRow("by cpf") << true << "txtCPF" << "" << "12345678901";
+    }
+
+    void legalNameShownByTheCheck()
+    {
+        QFETCH(bool, byCnpj);
+        QFETCH(QString, field);
+        QFETCH(QString, found);
+        QFETCH(QString, missing);
+        MessageRecorder messages;
+        PartnerPositionView view(byCnpj);
+        auto* name = view.findChild<QLabel*>(QStringLiteral("LBLEmpresa"));
+        auto* edit = view.findChild<QLineEdit*>(field);
+        auto* currency = view.findChild<QLineEdit*>(QStringLiteral("txtMoeda"));
+        auto* query = view.findChild<QPushButton*>(QStringLiteral("cmdConsultar"));
+        QVERIFY(name && edit && currency && query);
+        QVERIFY(name->text().isEmpty());
+        if (!found.isEmpty()) {
+            // The partner is found, the currency is not: the name shows, nothing runs.
+            edit->setText(found);
+            currency->setText(QStringLiteral("XYZ"));
+            query->click();
+            QCOMPARE(messages.lastText(), QStringLiteral("Moeda não cadastrada. Verifique e corrija"));
+            const QString expected = byCnpj ? QStringLiteral("CLIENTE UM LTDA") : QStringLiteral("CLIENTE DOIS LTDA");
+            QCOMPARE(name->text(), expected);
+            currency->setText(QStringLiteral("REAL"));
+            query->click();
+            QCOMPARE(name->text(), expected);
+            QVERIFY(view.grid()->gridModel()->rowCount() > 0);
+        }
+        edit->setText(missing);
+        query->click();
+        QCOMPARE(messages.lastText(), byCnpj ? QStringLiteral("CNPJ ou CPF inválido, verifique")
+                                             : QStringLiteral("Empresa não cadastrada. Verifique e corrija"));
+        QVERIFY(name->text().isEmpty());
+        if (!found.isEmpty()) {
+            edit->setText(found);
+            query->click();
+            QVERIFY(!name->text().isEmpty());
+            view.clearScreen();
+            QVERIFY(name->text().isEmpty());
+        }
+    }
+
+    // The detail window's "Totalização" boxes: each hint names the level of
+    // the list beside it, from the window's load on and after each change.
+    void totalBoxHintsNameTheChosenLevel()
+    {
+        QueryScreenView view(std::make_unique<ConEmpPoDScreen>());
+        view.show();
+        QApplication::setActiveWindow(&view);
+        const auto hintOf = [&](int box) {
+            view.findChild<QCheckBox*>(QStringLiteral("chkTotal(%1)").arg(box))->setFocus();
+            QCoreApplication::processEvents();
+            return view.hintLine()->text();
+        };
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por "));
+        auto* first = view.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* second = view.findChild<QComboBox*>(QStringLiteral("Combo2"));
+        first->setCurrentText(QStringLiteral("Categoria"));
+        second->setCurrentText(QStringLiteral("Empresa"));
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por Categoria"));
+        QCOMPARE(hintOf(1), QStringLiteral("Selecione para totalizar por Empresa"));
+        QCOMPARE(hintOf(2), QStringLiteral("Selecione para totalizar por "));
+        first->setCurrentText(QStringLiteral("Documento"));
+        QCOMPARE(hintOf(0), QStringLiteral("Selecione para totalizar por Documento"));
+        // "&Limpar" empties the lists, and the hints with them.
+        view.clearScreen();
+        QCOMPARE(hintOf(1), QStringLiteral("Selecione para totalizar por "));
     }
 
     void oneprintoutAtATime()

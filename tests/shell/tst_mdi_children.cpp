@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -59,6 +60,28 @@ private slots:
         QCOMPARE(main.mdiArea()->subWindowList(), QList<QMdiSubWindow*>{first});
         QVERIFY(first->isMaximized());
         QCOMPARE(first->geometry(), area);
+    }
+
+    // A window taller than the frame (the company dashboard on a small screen)
+    // scrolls in it: its foot can be brought into view.
+    void aTallWindowScrollsInASmallFrame()
+    {
+        MessageRecorder messages;
+        mdiMain main;
+        main.resize(800, 480);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activate();
+        main.menuAction(QStringLiteral("mnuConEmpGer"))->trigger();
+        QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+        QVERIFY(sub);
+        QApplication::processEvents();
+        QScrollBar* bar = main.mdiArea()->verticalScrollBar();
+        QVERIFY(sub->height() > main.mdiArea()->viewport()->height());
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QCOMPARE(sub->geometry().bottom(), main.mdiArea()->viewport()->rect().bottom());
     }
 
     // Alt+C with the focus in a query window presses "&Consultar", every time,

@@ -113,6 +113,14 @@ private slots:
         // The partner positions print their advance and cancelled grids too, and export nothing.
         if (auto* position = qobject_cast<QueryScreenView*>(w); position && form.startsWith(u"frmConEmpPosI")) {
             QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdGeraArq"))->isVisible());
+            // The demo's customer 00001 has instalments cancelled by grouping, in their colour.
+            if (form == u"frmConEmpPosII") {
+                const GridModel* cancelled = w->findChild<Grid*>(QStringLiteral("grdCancelados"))->gridModel();
+                int grouped = 0;
+                for (int row = 0; row < cancelled->rowCount(); ++row)
+                    grouped += cancelled->rowColor(row) == rowcolor::Grouped ? 1 : 0;
+                QVERIFY2(grouped > 0, qPrintable(QString::number(cancelled->rowCount())));
+            }
             for (const char* button : {"cmdImprimirAdt", "cmdImprimirCanc"}) {
                 PrintJob::setRecorderMode(true);
                 w->findChild<QPushButton*>(QString::fromLatin1(button))->click();

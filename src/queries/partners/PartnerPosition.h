@@ -44,7 +44,9 @@ public:
         return namedStatement(name, context);
     }
     // The legal name and code of the partner the last check found (by CNPJ/CPF:
-    // the first partner found).
+    // the first partner found), shown beside "Razão Social" from that check on,
+    // even when a later check refuses the run; a code not found clears them,
+    // and so does "&Limpar".
     QString partnerName() const { return m_name; }
     QString partnerCode() const { return m_code; }
     // The balance labels as the last run left them.
@@ -72,6 +74,7 @@ public:
     QStringList columnHeadings(const ScreenParams& params) const override;
     void printTotals(PrintContext& context) override;
     QString checkParams(const ScreenParams& params) const override;
+    void clear() override;
     bool drillDown(int row) override;
 
 protected:

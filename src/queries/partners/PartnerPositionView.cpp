@@ -115,8 +115,7 @@ void PartnerPositionView::refreshLabels()
     QueryScreenView::refreshLabels();
     if (!m_name)
         return;
-    const bool run = position().hasRun();
-    m_name->setText(run ? position().partnerName() : QString());
+    m_name->setText(position().partnerName());
     if (m_balance)
         m_balance->setText(position().balanceCaption());
     if (m_withAdvance)

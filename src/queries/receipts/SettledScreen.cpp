@@ -109,6 +109,7 @@ ScreenDefinition settledDefinition(const SettledSide& side)
     d.totalsGridCaption = QStringLiteral("Total Geral");
     d.grandTotalCaption = QStringLiteral("TOTAL GERAL");
     d.noMovementRow = true;
+    d.readAhead = true;
     d.orientation = PageOrientation::Landscape;
     return d;
 }
