@@ -356,14 +356,21 @@ void PrintJob::setFont(double pointSize, bool bold)
         return;
     m_fontSize = pointSize;
     m_bold = bold;
+    m_linesPerPage = 0;
     if (m_active)
         applyFont();
 }
 
 int PrintJob::linesPerPage() const
 {
+    // Asked for on every line: worked out once per font (the page does not change).
+    if (m_linesPerPage > 0)
+        return m_linesPerPage;
     const Cell c = cellSize();
-    return c.height > 0 ? std::max(1, int(std::floor(pageHeight() / c.height))) : 1;
+    const int lines = c.height > 0 ? std::max(1, int(std::floor(pageHeight() / c.height))) : 1;
+    if (m_active)
+        m_linesPerPage = lines;
+    return lines;
 }
 
 int PrintJob::columnsPerLine() const

@@ -178,6 +178,7 @@ private:
     int m_line = 0;
     int m_column = 0;
     int m_page = 1;
+    mutable int m_linesPerPage = 0;   // of the current font; 0: not worked out yet
 };
 
 } // namespace fin

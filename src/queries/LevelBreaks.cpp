@@ -33,6 +33,13 @@ LevelBreaks::Acc LevelBreaks::emptyAcc() const
     return Acc{QList<double>(m_amounts, 0.0), QList<double>(m_amounts, 0.0), 0};
 }
 
+void LevelBreaks::resetAcc(Acc& acc) const
+{
+    acc.sums.fill(0.0, m_amounts);
+    acc.balance.fill(0.0, m_amounts);
+    acc.rows = 0;
+}
+
 bool LevelBreaks::isActive(int level) const
 {
     return m_active.contains(level);
@@ -78,17 +85,22 @@ void LevelBreaks::closeFrom(int position)
         State& s = m_state[m_active[p]];
         if (!s.open)
             continue;
-        BreakEvent e;
+        // A closed level's key and figures are not read again: they move into
+        // the event, which is kept from close to close, and the level takes the
+        // event's previous lists, zeroed when it opens again.
+        BreakEvent& e = m_closing;
         e.kind = BreakEvent::Kind::Close;
         e.level = m_active[p];
-        e.key = s.key;
-        e.label = s.label;
+        e.key = std::move(s.key);
+        e.label = std::move(s.label);
         e.totalled = m_levels[e.level].totalled;
-        e.sums = s.acc.sums;
-        e.balance = s.acc.balance;
+        std::swap(e.sums, s.acc.sums);
+        std::swap(e.balance, s.acc.balance);
         e.rows = s.acc.rows;
         s.open = false;
-        s.acc = emptyAcc();
+        s.key.clear();
+        s.label.clear();
+        s.acc.rows = 0;
         if (m_sink)
             m_sink(e);
     }
@@ -127,7 +139,7 @@ void LevelBreaks::breakTo(const QStringList& keys, const QStringList& labels, in
         s.changed = true;
         s.key = keys.value(level);
         s.label = labelOf(keys, labels, level);
-        s.acc = emptyAcc();
+        resetAcc(s.acc);
         if (opening && p < openingDepth)
             addTo(s.acc.balance, opening->amounts);
         if (m_sink) {
@@ -178,7 +190,8 @@ void LevelBreaks::row(const QStringList& keys, const QList<std::optional<double>
     }
     breakTo(keys, labels, int(m_active.size()), opening ? &*opening : nullptr);
 
-    QList<double> values(m_amounts, 0.0);
+    QList<double>& values = m_values;
+    values.fill(0.0, m_amounts);
     for (int i = 0; i < m_amounts && i < amounts.size(); ++i)
         if (amounts[i])
             values[i] = *amounts[i];
@@ -192,16 +205,19 @@ void LevelBreaks::row(const QStringList& keys, const QList<std::optional<double>
     addTo(m_grand.balance, values);
     ++m_grand.rows;
 
-    BreakEvent e;
-    e.kind = BreakEvent::Kind::Detail;
-    e.row = rowNumber;
-    e.shown = QList<bool>(m_levels.size(), false);
+    // The flags are written into a list kept from row to row (the event only
+    // shares it while the sink runs).
+    m_shown.fill(false, m_levels.size());
     for (int level : m_active) {
         State& s = m_state[level];
-        e.shown[level] = !m_levels[level].printWhenChanged || s.changed || m_repeat;
+        m_shown[level] = !m_levels[level].printWhenChanged || s.changed || m_repeat;
         s.changed = false;
     }
     m_repeat = false;
+    BreakEvent e;
+    e.kind = BreakEvent::Kind::Detail;
+    e.row = rowNumber;
+    e.shown = m_shown;
     if (!m_summaryOnly && m_sink)
         m_sink(e);
 }

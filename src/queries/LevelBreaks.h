@@ -108,6 +108,8 @@ private:
     };
 
     Acc emptyAcc() const;
+    // Zero figures in the lists the accumulator has (no new lists when they are its own).
+    void resetAcc(Acc& acc) const;
     // Closes and opens levels so that the active ones up to `depth` (a count of
     // active levels) carry the keys.
     // An opening balance given goes to the levels it belongs to as they open.
@@ -127,6 +129,9 @@ private:
     bool m_summaryOnly = false;
     bool m_listEmptyKeys = false;
     bool m_repeat = false;
+    QList<double> m_values;        // the current row's amounts
+    QList<bool> m_shown;           // the current detail's shown flags
+    BreakEvent m_closing;          // the Close event, kept from close to close
 };
 
 } // namespace fin

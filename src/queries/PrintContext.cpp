@@ -7,17 +7,35 @@
 #include "services/ModSistema.h"
 #include "services/ModSistemaPrint.h"
 
+#include <algorithm>
+
 namespace fin {
 
 // ---- printed lines ------------------------------------------------------------------
 
 PrintLine& PrintLine::at(int column, const QString& text)
 {
+    return fit(column, text, int(text.size()));
+}
+
+PrintLine& PrintLine::fit(int column, QStringView text, int width)
+{
     column = qMax(column, 0);
-    const qsizetype end = column + text.size();
-    if (m_text.size() < end)
+    width = qMax(width, 0);
+    const qsizetype end = column + width;
+    if (m_text.size() < end) {
+        // Room for a whole printed line at once, so that the texts placed
+        // after this one do not grow the line again.
+        if (m_text.capacity() < end)
+            m_text.reserve(qMax<qsizetype>(end, 256));
         m_text.resize(end, u' ');
-    m_text.replace(column, text.size(), text);
+    }
+    if (width == 0)
+        return *this;
+    const qsizetype shown = qMin<qsizetype>(text.size(), width);
+    QChar* const into = m_text.data() + column;
+    std::copy(text.cbegin(), text.cbegin() + shown, into);
+    std::fill(into + shown, into + width, u' ');
     return *this;
 }
 
@@ -116,6 +134,11 @@ void PrintContext::newPage()
 void PrintContext::header()
 {
     m_screen.printPageHeader(*this);
+}
+
+void PrintContext::keepHeader(const PageHeader& header)
+{
+    m_header = std::make_shared<const PageHeader>(header);
 }
 
 } // namespace fin

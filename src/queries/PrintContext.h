@@ -8,22 +8,34 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace fin {
 
 class ScreenLogic;
 class PrintJob;
+struct PageHeader;
 
 // A printed line composed by column: text placed at a column (blanks fill the
 // gap; a later text overwrites what it covers) or ending at a column.
 class PrintLine {
 public:
     PrintLine() = default;
-    explicit PrintLine(const QString& text) : m_text(text) {}
+    explicit PrintLine(QString text) : m_text(std::move(text)) {}
     PrintLine& at(int column, const QString& text);
+    // at(column, Fit(text, width)) without the intermediate text.
+    PrintLine& fit(int column, QStringView text, int width);
     PrintLine& right(int endColumn, const QString& text);   // last character at endColumn
     PrintLine& pad(int width);                              // blank-padded to the width
+    // Empties the line and keeps its room: a line composed again and again
+    // (one per record) allocates once.
+    PrintLine& clear()
+    {
+        m_text.resize(0);
+        return *this;
+    }
     const QString& text() const { return m_text; }
     operator const QString&() const { return m_text; }
 
@@ -68,11 +80,17 @@ public:
     void newPage();
     void header();
 
+    // A page header kept for the run's later pages (a screen whose header lines
+    // stay the same from page to page); none until one is kept.
+    const PageHeader* keptHeader() const { return m_header.get(); }
+    void keepHeader(const PageHeader& header);
+
 private:
     ScreenLogic& m_screen;
     const ScreenParams& m_params;
     QWidget* m_window;
     QDateTime m_time;
+    std::shared_ptr<const PageHeader> m_header;
 };
 
 } // namespace fin

@@ -350,6 +350,9 @@ struct ScreenDefinition {
     // Said when a print is asked for while one runs (empty: the request is simply ignored).
     QString printBusyMessage;
     bool pageNumbers = true;       // false: page headers without "PÁGINA :"
+    // The title, parameter and heading lines depend on the run's parameters
+    // only: they are made for the first page of a run and kept for the others.
+    bool fixedPageHeader = false;
     // The colour legend under the result grid (a colour and its caption each).
     QList<std::pair<QColor, QString>> legend;
 

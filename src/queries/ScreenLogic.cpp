@@ -133,10 +133,16 @@ QStringList ScreenLogic::columnHeadings(const ScreenParams&) const
 
 void ScreenLogic::printPageHeader(PrintContext& context)
 {
+    if (const PageHeader* kept = context.keptHeader()) {
+        PrintPageHeader(context.job(), *kept);
+        return;
+    }
     const ScreenParams& params = context.params();
     PageHeader header{session().CompanyName, printTitle(params), context.time(), parameterLines(params),
                       columnHeadings(params)};
     header.pageNumber = m_def.pageNumbers;
+    if (m_def.fixedPageHeader)
+        context.keepHeader(header);
     PrintPageHeader(context.job(), header);
 }
 

@@ -318,14 +318,16 @@ int ListingReport::breakLevel(int orderingLevel) const
 QList<bool> ListingReport::shownLevels(const BreakEvent& detail, PrintContext& context, int lines)
 {
     context.keep(lines);
-    const bool newPage = context.page() != m_detailPage;
-    m_detailPage = context.page();
-    QList<bool> shown(m_layout.levels.size(), false);
-    for (int level = 0; level < shown.size(); ++level) {
+    const int page = context.page();
+    const bool newPage = page != m_detailPage;
+    m_detailPage = page;
+    // Written into a list kept from detail to detail (the caller only shares it).
+    m_shown.fill(false, m_layout.levels.size());
+    for (int level = 0; level < m_shown.size(); ++level) {
         const int b = breakLevel(level);
-        shown[level] = b >= 0 && (newPage || detail.shown.value(b));
+        m_shown[level] = b >= 0 && (newPage || detail.shown.value(b));
     }
-    return shown;
+    return m_shown;
 }
 
 void ListingReport::printLevelOpened(const BreakEvent&, PrintContext&)
@@ -335,7 +337,10 @@ void ListingReport::printLevelOpened(const BreakEvent&, PrintContext&)
 void ListingReport::printSubtotal(const BreakEvent& event, PrintContext& context)
 {
     const QList<TotalDef>& totals = definition().totals;
-    PrintLine line(QStringLiteral("SUB-TOTAL ") + m_breaks->levels().value(event.level).name + u' ' + event.label);
+    const QString& name = m_breaks->levels().at(event.level).name;
+    // Every subtotal line is composed in the same buffer.
+    PrintLine& line = m_subtotalLine.clear();
+    line.at(0, QStringLiteral("SUB-TOTAL ")).at(10, name).at(11 + int(name.size()), event.label);
     for (int i = 0; i < totals.size(); ++i)
         line.right(totals[i].printEndColumn, FormatNumber(event.sums.value(i), totals[i].mask));
     context.line(line);
@@ -402,8 +407,13 @@ void ListingReport::printRecord(const Recordset& rs, PrintContext&)
     const ListingRow row = readListingRow(rs);
     abandonOnError();   // a lookup or a conversion of the record failed
     m_record = &rs;
-    QStringList keys = row.outerKeys;
-    QStringList labels = row.outerLabels;
+    // Lists kept from row to row: the breaks read them and keep none.
+    QStringList& keys = m_rowKeys;
+    QStringList& labels = m_rowLabels;
+    keys.clear();
+    keys.append(row.outerKeys);
+    labels.clear();
+    labels.append(row.outerLabels);
     while (labels.size() < keys.size())
         labels << keys.value(labels.size());
     for (int level : m_chosen) {

@@ -133,6 +133,9 @@ private:
     PrintContext* m_print = nullptr;
     const Recordset* m_record = nullptr;
     int m_detailPage = -1;
+    QList<bool> m_shown;
+    QStringList m_rowKeys, m_rowLabels;
+    PrintLine m_subtotalLine;
     ScreenParams m_checked;
     bool m_prechecked = false;
     struct ErrorWatch;

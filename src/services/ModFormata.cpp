@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -131,6 +132,10 @@ const NumberMask& numberMask(const QString& mask)
 {
     thread_local std::array<NumberMask, 8> cache;
     thread_local size_t next = 0;
+    // A mask written as a literal at its call site is the same text each time.
+    for (const NumberMask& m : cache)
+        if (m.used && m.mask.constData() == mask.constData() && m.mask.size() == mask.size())
+            return m;
     for (const NumberMask& m : cache)
         if (m.used && m.mask == mask)
             return m;
@@ -149,53 +154,73 @@ QString FormatNumber(double value, const QString& mask)
     if (!m.placeholders)
         return mask;
     bool negative = false;
-    QString intDigits, fracDigits;
-    if (m.decimals == 2 && std::isfinite(value) && std::fabs(value) < 1e13) {
+    // The digits of the whole and of the fractional part, without sign or
+    // leading zeros: written into `buffer` on the amounts' path, else views
+    // of the decimal text.
+    char16_t buffer[24];
+    QString plain;
+    QStringView intDigits, fracDigits;
+    if (m.decimals == 0 && std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // Whole numbers (counts, page numbers): their digits, nothing to round.
+        const qint64 whole = qint64(value);
+        negative = whole < 0;
+        char16_t* const wholeEnd = buffer + 20;
+        char16_t* p = wholeEnd;
+        for (qint64 rest = negative ? -whole : whole; rest > 0; rest /= 10)
+            *--p = char16_t(u'0' + rest % 10);
+        intDigits = QStringView(p, wholeEnd - p);
+    } else if (m.decimals == 2 && std::isfinite(value) && std::fabs(value) < 1e13) {
         // Amounts: rounded to their cents as everywhere else, digits from the
         // whole number of cents (no decimal text of the double is needed).
         const qint64 cents = std::llround(roundCents(value) * 100.0);
         negative = cents < 0;
         const qint64 magnitude = negative ? -cents : cents;
-        if (magnitude >= 100)
-            intDigits = QString::number(magnitude / 100);
+        char16_t* const wholeEnd = buffer + 20;
+        char16_t* p = wholeEnd;
+        for (qint64 whole = magnitude / 100; whole > 0; whole /= 10)
+            *--p = char16_t(u'0' + whole % 10);
+        intDigits = QStringView(p, wholeEnd - p);
         const int c = int(magnitude % 100);
-        const QChar digits[2] = {QChar(u'0' + c / 10), QChar(u'0' + c % 10)};
-        fracDigits = QString(digits, 2);
+        buffer[20] = char16_t(u'0' + c / 10);
+        buffer[21] = char16_t(u'0' + c % 10);
+        fracDigits = QStringView(buffer + 20, 2);
     } else {
-        const QString plain = Dialect::sqlNumber(value, m.decimals); // "-1234.50", rounded in decimal
+        plain = Dialect::sqlNumber(value, m.decimals); // "-1234.50", rounded in decimal
         if (plain == QLatin1String("NULL"))
             return {};
         negative = plain.startsWith(u'-');
-        const QString unsignedText = negative ? plain.mid(1) : plain;
+        const QStringView unsignedText = negative ? QStringView(plain).mid(1) : QStringView(plain);
         const qsizetype dot = unsignedText.indexOf(u'.');
         intDigits = dot < 0 ? unsignedText : unsignedText.left(dot);
-        fracDigits = dot < 0 ? QString() : unsignedText.mid(dot + 1);
+        fracDigits = dot < 0 ? QStringView() : unsignedText.mid(dot + 1);
         qsizetype zeros = 0;
         while (zeros < intDigits.size() && intDigits.at(zeros) == u'0')
             ++zeros;
-        intDigits.remove(0, zeros);
+        intDigits = intDigits.mid(zeros);
     }
-    if (intDigits.size() < m.minIntDigits)
-        intDigits = intDigits.rightJustified(m.minIntDigits, u'0');
+    // The zeros the mask keeps before the whole part's digits.
+    const qsizetype pad = std::max<qsizetype>(0, m.minIntDigits - intDigits.size());
     qsizetype frac = fracDigits.size();
     while (frac > m.requiredDecimals && fracDigits.at(frac - 1) == u'0')
         --frac;
-    QString out;
-    out.reserve(m.prefix.size() + 1 + intDigits.size() * 4 / 3 + 1 + frac + m.suffix.size());
-    out += m.prefix;
+    const qsizetype n = pad + intDigits.size();
+    // Written into the result's own characters: one allocation.
+    QString out(m.prefix.size() + 1 + n + n / 3 + 1 + frac + m.suffix.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    o = std::copy(m.prefix.cbegin(), m.prefix.cend(), o);
     if (negative)
-        out += u'-';
-    const qsizetype n = intDigits.size();
+        *o++ = u'-';
     for (qsizetype i = 0; i < n; ++i) {
         if (m.grouping && i > 0 && (n - i) % 3 == 0)
-            out += u'.';
-        out += intDigits.at(i);
+            *o++ = u'.';
+        *o++ = i < pad ? QChar(u'0') : intDigits.at(i - pad);
     }
     if (frac > 0) {
-        out += u',';
-        out += QStringView(fracDigits).first(frac);
+        *o++ = u',';
+        o = std::copy(fracDigits.cbegin(), fracDigits.cbegin() + frac, o);
     }
-    out += m.suffix;
+    o = std::copy(m.suffix.cbegin(), m.suffix.cend(), o);
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -204,16 +229,28 @@ QString FormatDate(const QDate& date, const QString& format)
     if (!date.isValid())
         return {};
     // The usual masks, written straight from the day, month and year.
-    const int y = date.year();
+    int y = 0, month = 0, day = 0;
+    date.getDate(&y, &month, &day);
     if (y >= 1000 && y <= 9999) {
-        const auto two = [](int n) {
-            const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
-            return QString(digits, 2);
+        char16_t text[10];
+        const auto put = [&text](int at, int n, int digits) {
+            for (int i = digits - 1; i >= 0; --i, n /= 10)
+                text[at + i] = char16_t(u'0' + n % 10);
         };
-        if (format == QLatin1String("DD/MM/YYYY"))
-            return two(date.day()) + u'/' + two(date.month()) + u'/' + QString::number(y);
-        if (format == QLatin1String("YYYYMMDD"))
-            return QString::number(y) + two(date.month()) + two(date.day());
+        if (format == QLatin1String("DD/MM/YYYY")) {
+            put(0, day, 2);
+            text[2] = u'/';
+            put(3, month, 2);
+            text[5] = u'/';
+            put(6, y, 4);
+            return QString(reinterpret_cast<const QChar*>(text), 10);
+        }
+        if (format == QLatin1String("YYYYMMDD")) {
+            put(0, y, 4);
+            put(4, month, 2);
+            put(6, day, 2);
+            return QString(reinterpret_cast<const QChar*>(text), 8);
+        }
     }
     return QLocale::c().toString(date, MaskToQtDateFormat(format));
 }

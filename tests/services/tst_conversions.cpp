@@ -158,6 +158,9 @@ private slots:
         QTest::newRow("rate") << 5.123456 << "########0.0000" << "5,1235";
         QTest::newRow("page number") << 1234.0 << "#,###" << "1.234";
         QTest::newRow("page number small") << 7.0 << "#,###" << "7";
+        QTest::newRow("whole number zeros kept") << 42.0 << "00000" << "00042";
+        QTest::newRow("whole number negative") << -1234567.0 << "#,###" << "-1.234.567";
+        QTest::newRow("whole number beyond the digits") << 1e16 << "#,###" << "10.000.000.000.000.000";
         QTest::newRow("quantities") << 12.3456 << "#,###,##0.000" << "12,346";
         QTest::newRow("percent") << 12.5 << "######0.00" << "12,50";
         QTest::newRow("optional decimals") << 12.5 << "#,##0.##" << "12,5";

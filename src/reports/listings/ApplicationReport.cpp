@@ -82,6 +82,7 @@ ScreenDefinition definitionFor(const LedgerSide& side)
     cat.upperHint = QStringLiteral("Informe a Categoria final. F2- Consulta Categorias");
     d.ranges = {unit, type, code, app, cat};
     d.currency = CurrencyParam{};
+    d.fixedPageHeader = true;
     // Where the subtotal and grand-total amounts end.
     d.totals = {TotalDef{QStringLiteral("txtTotalB"), QStringLiteral("Valor Bruto"), ApplicationReport::kGrossEnd},
                 TotalDef{QStringLiteral("txtTotalL"), QStringLiteral("Valor Líquido"), ApplicationReport::kNetEnd}};
@@ -214,21 +215,82 @@ void ApplicationReport::prepareRecords(const Recordset& rs, const QueryContext& 
     f_currency = f("Moeda");
     const int basis = std::max(0, c.params.option(QStringLiteral("optData")));
     f_basisDate = basis == 0 ? f_due : basis == 2 ? f_settled : f_issue;
+    m_history = printsHistory(c.params);
     m_names.clear();
+    m_appLabels.clear();
+    m_catLabels.clear();
+    for (RepeatedText* t : {&m_emp, &m_unit, &m_type, &m_code, &m_app, &m_cat, &m_currency})
+        t->clear();
+    m_row = ListingRow();
+    m_lastDay = QDate();
     m_lastKeys.clear();
     m_lastLabels.clear();
 }
 
+namespace {
+
+// "code name" of a code, made once per code of the run.
+template<typename Name>
+QString labelOf(QHash<QString, QString>& labels, const QString& code, Name name)
+{
+    const auto it = labels.constFind(code);
+    if (it != labels.constEnd())
+        return *it;
+    return labels.insert(code, code + u' ' + name()).value();
+}
+
+bool asciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The field's trimmed text cut or padded to `width` at `column`: a field of
+// plain ASCII (codes, numbers) goes from the row's bytes into the line without
+// a string of its own.
+PrintLine& fitField(PrintLine& line, int column, const Recordset& rs, int field, int width)
+{
+    constexpr int kMaxWidth = 128;
+    const QUtf8StringView bytes = rs.utf8(field);
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    const bool ascii = std::all_of(begin, end, [](char c) { return uchar(c) < 0x80; });
+    if (!ascii || width > kMaxWidth)
+        return line.fit(column, rs.text(field).trimmed(), width);
+    while (begin < end && asciiSpace(*begin))
+        ++begin;
+    while (end > begin && asciiSpace(end[-1]))
+        --end;
+    char16_t text[kMaxWidth];
+    const int shown = int(std::min<qsizetype>(end - begin, width));
+    for (int i = 0; i < shown; ++i)
+        text[i] = char16_t(uchar(begin[i]));
+    return line.fit(column, QStringView(text, shown), width);
+}
+
+} // namespace
+
 ListingRow ApplicationReport::readListingRow(const Recordset& rs)
 {
-    const QString type = rs.text(f_type).trimmed();
-    const QString code = rs.text(f_code).trimmed();
-    const QString app = rs.text(f_app).trimmed();
-    const QString cat = rs.text(f_cat).trimmed();
+    // Rows come ordered by their keys: a key whose field repeats is the
+    // previous row's string, and the row's lists are written in place.
+    const QString& type = m_type.read(rs, f_type);
+    const QString& code = m_code.read(rs, f_code);
+    const QString& app = m_app.read(rs, f_app);
+    const QString& cat = m_cat.read(rs, f_cat);
     const QDate basisDay = RowDay(rs, f_basisDate).value_or(QDate());
-    ListingRow row;
-    row.outerKeys = {rs.text(f_emp).trimmed()};
-    row.keys = {rs.text(f_unit).trimmed(), type + code, app, FormatDate(basisDay, QStringLiteral("YYYYMMDD")), cat};
+    ListingRow& row = m_row;
+    row.outerKeys.resize(1);
+    row.outerKeys[0] = m_emp.read(rs, f_emp);
+    row.keys.resize(5);
+    row.keys[LUnit] = m_unit.read(rs, f_unit);
+    if (!m_type.repeated() || !m_code.repeated() || row.keys[LPartner].isNull())
+        row.keys[LPartner] = type + code;
+    row.keys[LApplication] = app;
+    if (basisDay != m_lastDay || row.keys[LDate].isNull()) {
+        m_lastDay = basisDay;
+        row.keys[LDate] = FormatDate(basisDay, QStringLiteral("YYYYMMDD"));
+    }
+    row.keys[LCategory] = cat;
     // A label is made only when its level's key changes: rows come ordered by them.
     if (m_lastKeys.size() != row.keys.size())
         m_lastKeys = QStringList(row.keys.size()), m_lastLabels = QStringList(row.keys.size());
@@ -245,45 +307,52 @@ ListingRow ApplicationReport::readListingRow(const Recordset& rs)
             m_lastLabels[level] = type + u'-' + code + u' ' + name;
             break;
         }
-        case LApplication: m_lastLabels[level] = app + u' ' + m_names.applicationName(app); break;
+        case LApplication: m_lastLabels[level] = labelOf(m_appLabels, app, [&] { return m_names.applicationName(app); }); break;
         case LDate: m_lastLabels[level] = FormatDate(basisDay); break;
-        case LCategory: m_lastLabels[level] = cat + u' ' + m_names.categoryName(cat); break;
+        case LCategory: m_lastLabels[level] = labelOf(m_catLabels, cat, [&] { return m_names.categoryName(cat); }); break;
         }
     }
     row.labels = m_lastLabels;
-    const QString currency = rs.text(f_currency);
-    m_amounts = {convert(rs.number(f_gross), currency), convert(rs.number(f_net), currency)};
+    const QString& currency = m_currency.read(rs, f_currency);
+    m_amounts.resize(2);
+    m_amounts[0] = convert(rs.number(f_gross), currency);
+    m_amounts[1] = convert(rs.number(f_net), currency);
     row.amounts = m_amounts;
     return row;
 }
 
 void ApplicationReport::printDetail(const Recordset& rs, const BreakEvent& detail, PrintContext& context)
 {
-    const bool history = printsHistory(context.params());
+    const bool history = m_history;
     const QList<bool> shown = shownLevels(detail, context, history ? 3 : 2);
-    PrintLine first;
-    // Codes on the detail line (the application's fills its column); names on the subtotals.
-    for (int level = 0; level < shown.size(); ++level)
-        if (shown[level])
-            first.at(kLevelColumn[level], Fit(level == LApplication ? rs.text(f_app).trimmed()
-                                                                    : breaks().label(breakLevel(level)),
-                                              kLevelWidth[level]));
+    // The three lines are composed in one buffer, each printed before the next.
+    PrintLine& first = m_line.clear();
+    // Codes on the detail line (the application's, its key, fills its column); names on the subtotals.
+    for (int level = 0; level < shown.size(); ++level) {
+        if (!shown[level])
+            continue;
+        const int b = breakLevel(level);
+        first.fit(kLevelColumn[level], level == LApplication ? breaks().key(b) : breaks().label(b), kLevelWidth[level]);
+    }
     QString reference = rs.text(f_docRef).trimmed();
     const QString refNumber = rs.text(f_numRef).trimmed();
-    if (!refNumber.isEmpty())
-        reference += (reference.isEmpty() ? QString() : QStringLiteral(" ")) + refNumber;
-    first.at(kDocColumn, Fit(rs.text(f_doc).trimmed(), 10))
-        .at(kDocColumn + 11, Fit(rs.text(f_serie).trimmed(), 5))
-        .at(kDocColumn + 17, Fit(rs.text(f_number).trimmed(), 8))
-        .at(kDocColumn + 26, Fit(reference, 26));
+    if (!refNumber.isEmpty()) {
+        if (!reference.isEmpty())
+            reference += u' ';
+        reference += refNumber;
+    }
+    fitField(first, kDocColumn, rs, f_doc, 10);
+    fitField(first, kDocColumn + 11, rs, f_serie, 5);
+    fitField(first, kDocColumn + 17, rs, f_number, 8);
+    first.fit(kDocColumn + 26, reference, 26);
     context.line(first);
-    PrintLine second;
+    PrintLine& second = m_line.clear();
     second.at(kIssueColumn, RowDayText(rs, f_issue)).at(kSettledColumn, RowDayText(rs, f_settled)).at(kDueColumn, RowDayText(rs, f_due));
     second.right(kGrossEnd, FormatNumber(m_amounts.value(0).value_or(0), QStringLiteral("###,###,##0.00")));
     second.right(kNetEnd, FormatNumber(m_amounts.value(1).value_or(0), QStringLiteral("###,###,##0.00")));
     context.line(second);
     if (history)
-        context.line(PrintLine().at(kHistoryColumn, Fit(rs.text(f_history).trimmed(), 85)));
+        context.line(fitField(m_line.clear(), kHistoryColumn, rs, f_history, 85));
 }
 
 QString ApplicationReport::printTitle(const ScreenParams& p) const

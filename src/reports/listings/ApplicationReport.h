@@ -8,6 +8,9 @@
 #include "db/LedgerRules.h"
 #include "reports/ListingReport.h"
 #include "reports/ReportScreenView.h"
+#include "reports/listings/ListingColumns.h"
+
+#include <QHash>
 #include "services/ModTabelas.h"
 
 namespace fin {
@@ -42,7 +45,14 @@ private:
     int f_docRef = -1, f_numRef = -1, f_history = -1, f_issue = -1, f_due = -1, f_settled = -1;
     int f_app = -1, f_cat = -1, f_gross = -1, f_net = -1, f_name = -1, f_currency = -1, f_basisDate = -1;
     QList<std::optional<double>> m_amounts;
+    // The fields of the level keys and the currency, and the row made from them.
+    RepeatedText m_emp, m_unit, m_type, m_code, m_app, m_cat, m_currency;
+    ListingRow m_row;
+    QDate m_lastDay;
+    QHash<QString, QString> m_appLabels, m_catLabels;   // "code name" per code
     QStringList m_lastKeys, m_lastLabels;   // the previous row's, per ordering level
+    bool m_history = false;                 // the run prints the history line
+    PrintLine m_line;                       // the detail lines' buffer
 };
 
 class frmRecRelUac : public ListingReportView {

@@ -102,6 +102,27 @@ std::optional<QDate> RowDay(const Recordset& rs, int field)
     return serial::split(*value).date;
 }
 
+const QString& RepeatedText::read(const Recordset& rs, int field)
+{
+    const QUtf8StringView bytes = rs.utf8(field);
+    m_repeated = m_kept && !bytes.isEmpty() && bytes.size() == m_bytes.size()
+        && std::equal(bytes.begin(), bytes.end(), m_bytes.cbegin());
+    if (m_repeated)
+        return m_text;
+    // NULL and empty fields keep text()'s own value (a null or an empty string).
+    m_kept = !bytes.isEmpty();
+    m_bytes = m_kept ? QByteArray(bytes.data(), bytes.size()) : QByteArray();
+    m_text = rs.text(field).trimmed();
+    return m_text;
+}
+
+void RepeatedText::clear()
+{
+    m_bytes.clear();
+    m_text.clear();
+    m_kept = m_repeated = false;
+}
+
 QString RowDayText(const Recordset& rs, int field)
 {
     const std::optional<QDate> d = RowDay(rs, field);

@@ -39,4 +39,21 @@ QList<int> HeadingEnds(const QString& heading, const QList<std::pair<QString, in
 std::optional<QDate> RowDay(const Recordset& rs, int field);
 QString RowDayText(const Recordset& rs, int field);
 
+// The trimmed text of one field read row after row in key order: while the
+// field's bytes repeat the previous row's, the previous string is given again
+// (no conversion, no new string).
+class RepeatedText {
+public:
+    const QString& read(const Recordset& rs, int field);
+    // Whether the last read gave the previous row's string again.
+    bool repeated() const { return m_repeated; }
+    void clear();
+
+private:
+    QByteArray m_bytes;
+    QString m_text;
+    bool m_kept = false;
+    bool m_repeated = false;
+};
+
 } // namespace fin
