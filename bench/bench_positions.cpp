@@ -3,7 +3,9 @@
 //
 //   position-PANEL-SIDE  from the press of "&Consultar" to the painted grid with
 //                        totals, over the bare engine stepping the same statement
-//                        and reading every column: window / bare, per paired run.
+//                        and reading every column: window / bare / 1.10 (the
+//                        target is 1.10 times the bare engine), per paired run;
+//                        the plain window / bare is printed beside it.
 //   sort-KIND            a click on a column title (text, date, amount) of the
 //                        wide receivables grid until the grid is painted again:
 //                        measured / 100 ms.
@@ -64,6 +66,9 @@
 using namespace fin;
 
 namespace {
+
+// "&Consultar" to the painted grid: at most this many times the bare engine.
+constexpr double kWindowTarget = 1.10;
 
 using bench::bareRun;
 using bench::fail;
@@ -238,7 +243,7 @@ int main(int argc, char* argv[])
 
         openSession(database);
         Window receivable(false), payable(true);
-        std::map<QString, Series> times, bares, paired;
+        std::map<QString, Series> times, bares, paired, plain;
         std::map<QString, qint64> rowCounts;
         const bool positions = wanted(QStringLiteral("position-"));
         for (const bool wide : {false, true}) {   // warms the page cache and the windows
@@ -266,15 +271,17 @@ int main(int argc, char* argv[])
                     rowCounts[name] = rows;
                     bares[name].add(double(bare) / 1e6);
                     times[name].add(double(full) / 1e6);
-                    paired[name].add(double(full) / double(bare));
+                    paired[name].add(double(full) / double(bare) / kWindowTarget);
+                    plain[name].add(double(full) / double(bare));
                 }
             }
         }
         for (const auto& [name, s] : times) {
             if (!wanted(name))
                 continue;
-            out << QString::asprintf("%s: %lld rows, bare engine median %.1f ms (spread %.1f-%.1f)\n", qPrintable(name),
-                                     rowCounts[name], bares[name].median(), bares[name].low(), bares[name].high());
+            out << QString::asprintf("%s: %lld rows, bare engine median %.1f ms (spread %.1f-%.1f), window/bare %.2f\n",
+                                     qPrintable(name), rowCounts[name], bares[name].median(), bares[name].low(),
+                                     bares[name].high(), plain[name].median());
             report(name, s, QStringLiteral("ms"), paired[name]);
         }
 
