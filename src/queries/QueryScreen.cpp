@@ -844,6 +844,16 @@ bool QueryScreen::printBody(PrintContext& context)
     return true;
 }
 
+bool QueryScreen::printEveryRow(PrintContext& context)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (context.stopRequested())
+            return false;
+        printRow(row, context);
+    }
+    return true;
+}
+
 void QueryScreen::printLevelTotal(int level, const QString& key, const QList<double>& sums, const QList<int>& totals,
                                   PrintContext& context)
 {

@@ -215,6 +215,9 @@ protected:
     // Every data row of the grid through printRow(), watching the stop key;
     // the print-only levels close between them.
     bool printBody(PrintContext& context) override;
+    // Every grid row, total rows included, through printRow(), watching the
+    // stop key: for a screen whose balance rows are its printed totals.
+    bool printEveryRow(PrintContext& context);
     const ScreenParams* printParams() override;
     // The server clock of the last run.
     QDateTime runTime() const { return m_runTime; }

@@ -169,12 +169,7 @@ bool SummaryScreen::readAllRows(Recordset& rs, const QueryContext& context, RowF
 
 bool SummaryScreen::printBody(PrintContext& context)
 {
-    for (int row = 0; row < model().rowCount(); ++row) {
-        if (context.stopRequested())
-            return false;
-        printRow(row, context);
-    }
-    return true;
+    return printEveryRow(context);
 }
 
 } // namespace fin

@@ -240,12 +240,7 @@ void MovementScreen::printTotals(PrintContext&) {}
 
 bool MovementScreen::printBody(PrintContext& context)
 {
-    for (int row = 0; row < model().rowCount(); ++row) {
-        if (context.stopRequested())
-            return false;
-        printRow(row, context);
-    }
-    return true;
+    return printEveryRow(context);
 }
 
 void MovementScreen::printRow(int row, PrintContext& context)

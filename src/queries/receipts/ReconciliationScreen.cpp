@@ -347,12 +347,7 @@ void ReconciliationScreen::printTotals(PrintContext&) {}
 
 bool ReconciliationScreen::printBody(PrintContext& context)
 {
-    for (int row = 0; row < model().rowCount(); ++row) {
-        if (context.stopRequested())
-            return false;
-        printRow(row, context);
-    }
-    return true;
+    return printEveryRow(context);
 }
 
 void ReconciliationScreen::printRow(int row, PrintContext& context)
