@@ -617,8 +617,18 @@ struct Recordset::Impl {
             {
                 std::unique_lock lock(a.mutex);
                 a.room.wait(lock, [&] { return a.stop.load() || a.full.size() < Ahead::kDepth; });
-                if (a.stop.load())
+                if (a.stop.load()) {
+                    // Stopped between batches: a reader waiting for rows gets
+                    // the end of an interrupted statement.
+                    auto end = std::make_unique<Batch>();
+                    end->last = true;
+                    end->error = DbError({SQLITE_INTERRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)),
+                                          QStringLiteral("SQLite")});
+                    a.full.push_back(std::move(end));
+                    lock.unlock();
+                    a.ready.notify_one();
                     return;
+                }
                 if (!a.spare.empty()) {
                     b = std::move(a.spare.back());
                     a.spare.pop_back();
@@ -1191,6 +1201,7 @@ std::unique_ptr<Database> Database::open(const QString& connectionString, OpenMo
         if (mode == OpenMode::Existing && file != u":memory:" && !QFileInfo(file).isFile())
             throw DbError({0, QStringLiteral("Arquivo de banco de dados não encontrado: %1").arg(file),
                            QStringLiteral("SQLite")});
+        embedded::configureLibrary();
         d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.name);
         d.db.setDatabaseName(file);
         d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));

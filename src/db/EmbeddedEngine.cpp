@@ -77,18 +77,32 @@ bool isGrant(const QString& sql)
     return after >= sql.size() || !isWordChar(sql.at(after));
 }
 
+void configureLibrary()
+{
+    // The engine sorts in memory until a sort outgrows this size, and only
+    // then writes sorted runs to temporary files and merges them. Below it a
+    // sort's records are packed in one block, given back whole when the
+    // statement ends; a sort kept in memory by temp_store=MEMORY instead
+    // takes a heap allocation per record and frees each as it is read, which
+    // both costs time and leaves the freed pages scattered through the heap.
+    // 65,536 pages of 4 KB: 256 MB, more than a million-row result sorts.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PMASZ, 65536u);
+    Q_UNUSED(configured)
+}
+
 void configureConnection(sqlite3* db, bool fileDatabase, int busyTimeoutMs)
 {
     const int rc = registerOracleFunctions(db);
     if (rc != SQLITE_OK)
         throw DbError({rc, QString::fromUtf8(sqlite3_errmsg(db)), QStringLiteral("SQLite")});
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    // A read-mostly reporting database: temporary data in memory, no foreign key
-    // checks (the suite's servers keep none for us), and a small page cache
-    // (2 MB): a query over a million rows reads far more pages than any cache
-    // keeps, and a 64 MB cache made it slower and held its memory for good.
-    sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-2000;",
-                 nullptr, nullptr, nullptr);
+    // A read-mostly reporting database: no foreign key checks (the suite's
+    // servers keep none for us), and a small page cache (2 MB): a query over a
+    // million rows reads far more pages than any cache keeps, and a 64 MB cache
+    // made it slower and held its memory for good. Temporary data keeps the
+    // engine's default store, in memory up to its cache and the sort size of
+    // configureLibrary(), in temporary files beyond.
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-2000;", nullptr, nullptr, nullptr);
     // Readers never wait for a writer in WAL mode. A file that cannot switch
     // (read-only media, another connection's lock) keeps its journal mode.
     if (fileDatabase)

@@ -34,6 +34,11 @@ bool isGrant(const QString& sql);
 // Registers the Oracle functions on a connection; gives an SQLite result code.
 int registerOracleFunctions(sqlite3* db);
 
+// The engine's process-wide settings, before its first connection: a sort of
+// up to 256 MB stays in one block of memory (see the source). Later calls, and
+// a call after the engine has started, change nothing.
+void configureLibrary();
+
 // Prepares a new embedded connection: Oracle functions, busy timeout and the
 // pragmas of a read-mostly reporting database. Throws DbError.
 void configureConnection(sqlite3* db, bool fileDatabase, int busyTimeoutMs);

@@ -19,6 +19,8 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -481,8 +483,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The table view's width for fitting a column to its contents (the
     // delegate's width of the cells in the rows it samples), measuring with
-    // the delegate only the cells whose text can be the widest: the others are
-    // ruled out by the sum of their characters' advances.
+    // the delegate only the cell whose text is the widest: the others are
+    // ruled out by the sum of their characters' advances, then by their
+    // shaped widths.
     int sizeHintForColumn(int column) const override;
     // Rows appended below the last visible one (a query still reading) change
     // only the scroll bar: the layout they cause repaints no visible cell.
@@ -492,9 +495,19 @@ public:
     void doItemsLayout() override;
 
 private:
+    // Shaped widths in the view's font for sizeHintForColumn: of single
+    // characters, and what shaping two of them together adds (kerning, a
+    // ligature); emptied by keepShapesCurrent() when the font has changed.
+    void keepShapesCurrent() const;
+    qreal shapedWidth(QChar ch) const;
+    qreal pairAdjustment(QChar first, QChar second) const;
+
     GridModel* m_model;
     bool m_appendedBelow = false;   // since the last layout: rows appended out of view
     bool m_changedInView = false;   // since the last layout: anything else
+    mutable QFont m_shapedFont;
+    mutable QHash<char16_t, qreal> m_charWidths;
+    mutable QHash<quint32, qreal> m_pairAdjustments;
 };
 
 } // namespace fin

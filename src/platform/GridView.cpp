@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <QBrush>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -174,22 +175,111 @@ int Grid::sizeHintForColumn(int column) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int hint = 0;
-    // A text repeated down the column (a status, a standard history) is measured once.
-    QSet<QString> measured;
+    const auto measure = [&](int r) {
+        const QModelIndex index = m_model->index(r, column);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    };
+    // Every cell has the view's font and nothing but its text, so the
+    // delegate's width is the text's shaped width plus fixed spacing: the
+    // delegate measures the candidate of the widest shaped text. A text of
+    // several lines or with control characters is laid out otherwise and
+    // goes to the delegate itself.
+    const auto plainLine = [](QStringView text) {
+        return std::none_of(text.begin(), text.end(), [](QChar ch) {
+            return ch.unicode() < 0x20 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
+        });
+    };
+    // Shaped widths from a text's words: a word of Latin characters that the
+    // font neither kerns nor joins (digits, dates, codes) is as wide as its
+    // characters shaped one by one, kept per font; any other word is shaped
+    // whole, once per distinct word. Words are shaped apart where the font
+    // does not kern a space with its neighbours; otherwise the text is shaped whole.
+    keepShapesCurrent();
+    const QFontMetricsF shaping(font());
+    QHash<QString, qreal> shapedWords, shapedTexts;
+    const auto shapedOnce = [&shaping](QHash<QString, qreal>& kept, QStringView text) {
+        QString key = text.toString();
+        const auto found = kept.constFind(key);
+        if (found != kept.cend())
+            return *found;
+        const qreal width = shaping.horizontalAdvance(key);
+        kept.insert(std::move(key), width);
+        return width;
+    };
+    const auto textWidth = [&](QStringView text) {
+        qreal width = 0;
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(u' ', start);
+            if (end < 0)
+                end = text.size();
+            const QStringView word = text.mid(start, end - start);
+            qreal letters = 0;
+            bool separate = true;
+            for (qsizetype i = 0; i < word.size() && separate; ++i) {
+                // Marks, surrogates and other scripts are shaped in context.
+                separate = word[i].unicode() < 0x300 && (i == 0 || pairAdjustment(word[i - 1], word[i]) == 0);
+                letters += shapedWidth(word[i]);
+            }
+            width += separate ? letters : shapedOnce(shapedWords, word);
+            if (end == text.size())
+                return width;
+            if ((end > 0 && pairAdjustment(text[end - 1], u' ') != 0)
+                || (end + 1 < text.size() && pairAdjustment(u' ', text[end + 1]) != 0))
+                return shapedOnce(shapedTexts, text);
+            width += shapedWidth(u' ');
+            start = end + 1;
+        }
+    };
+    qreal widestShaped = -1;
+    int widestRow = -1;
     for (const auto& [sum, r] : estimates) {
         if (sum + margin < widest)
             continue;
-        QString key = m_model->cellTextView(r, column, buffer).toString();
-        if (m_model->isTotalRow(r))
-            key.prepend(u'\x01');
-        if (measured.contains(key))
+        const QStringView text = m_model->cellTextView(r, column, buffer);
+        if (!plainLine(text)) {
+            measure(r);
             continue;
-        measured.insert(key);
-        const QModelIndex index = m_model->index(r, column);
-        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
-        hint = std::max(hint, delegate->sizeHint(option, index).width());
+        }
+        const qreal width = textWidth(text);
+        if (width > widestShaped) {
+            widestShaped = width;
+            widestRow = r;
+        }
     }
+    if (widestRow >= 0)
+        measure(widestRow);
     return showGrid() ? hint + 1 : hint;
+}
+
+void Grid::keepShapesCurrent() const
+{
+    if (m_shapedFont != font() || m_shapedFont.resolveMask() != font().resolveMask()) {
+        m_shapedFont = font();
+        m_charWidths.clear();
+        m_pairAdjustments.clear();
+    }
+}
+
+qreal Grid::shapedWidth(QChar ch) const
+{
+    const auto kept = m_charWidths.constFind(ch.unicode());
+    if (kept != m_charWidths.cend())
+        return *kept;
+    const qreal width = QFontMetricsF(m_shapedFont).horizontalAdvance(QString(ch));
+    m_charWidths.insert(ch.unicode(), width);
+    return width;
+}
+
+qreal Grid::pairAdjustment(QChar first, QChar second) const
+{
+    const quint32 key = quint32(first.unicode()) << 16 | second.unicode();
+    const auto kept = m_pairAdjustments.constFind(key);
+    if (kept != m_pairAdjustments.cend())
+        return *kept;
+    const qreal together = QFontMetricsF(m_shapedFont).horizontalAdvance(QString(first) + second);
+    const qreal adjustment = together - shapedWidth(first) - shapedWidth(second);
+    m_pairAdjustments.insert(key, adjustment);
+    return adjustment;
 }
 
 void Grid::rowsInserted(const QModelIndex& parent, int start, int end)

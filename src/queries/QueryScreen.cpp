@@ -22,23 +22,9 @@
 #include <unordered_map>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace fin {
 
 namespace {
-
-// A large statement leaves the engine's temporary data (its sort of the rows)
-// freed but scattered among the grid's cells, where the C library keeps it;
-// handing the free pages back keeps the process to what the grid holds.
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 QString runCurrency(const ScreenDefinition& d, const ScreenParams& p)
 {
@@ -593,7 +579,6 @@ bool QueryScreen::query()
             appendNoMovementRow(*m_model);
         m_model->flush();
         m_totals = fill.totals();
-        releaseFreedMemory();
         clearOutputs(true);
         if (!m_stopped)
             fillOutputs(context);

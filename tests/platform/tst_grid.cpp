@@ -506,13 +506,19 @@ private slots:
         ProbeGrid grid;
         GridModel& m = *grid.gridModel();
         m.setColumns({{"Nome", Qt::AlignLeft, CellKind::Text, {}}, {"Valor", Qt::AlignRight, CellKind::Number, {}},
-                      {"Data", Qt::AlignLeft, CellKind::Date, {}}, {"Vazio", Qt::AlignLeft, CellKind::Text, {}}});
+                      {"Data", Qt::AlignLeft, CellKind::Date, {}}, {"Vazio", Qt::AlignLeft, CellKind::Text, {}},
+                      {"Histórico", Qt::AlignLeft, CellKind::Text, {}}});
         const QStringList names{"iiii", "WWWW", "Ação Ltda", "AVAVAVAVAV", "Ωμέγα", "mmmmmmmmm", "il1|", "\U0001F600"};
+        // Words the font kerns or joins, spaces beside them, and numbers of equal
+        // width; the first two have the same letters and only kerning tells them apart.
+        const QStringList histories{QString("To").repeated(15) + " %1", QString("T").repeated(15) + QString("o").repeated(15) + " %1",
+                                    "Venda conforme pedido %1", "office affine %1 fiord", "AV %1 To. Wa, Yo", "%1 T", "L' %1"};
         for (int r = 0; r < 3000; ++r) {
             m.beginRow();
             m.setText(0, names[r % names.size()].repeated(1 + r % 3));
             m.setNumber(1, (r % 2 ? -1 : 1) * r * 1111.11);
             m.setDate(2, QDate(2024, 1, 1).addDays(r));
+            m.setText(4, histories[r % histories.size()].arg(r * 7919 % 100000, 8, 10, QChar(u'0')));
             m.endRow();
         }
         m.flush();
