@@ -1,5 +1,7 @@
 #include "BenchKit.h"
 
+#include <QCoreApplication>
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EmbeddedEngine.h"
@@ -36,6 +38,14 @@ void openSession(const QString& path, const QString& company)
     s.CompanyCode = company;
     s.DecimalSeparator = QStringLiteral(",");
     s.setDatabase(Database::open(s.ConnectionString));
+    // The connection closes with the application, while the SQL module's
+    // connection list still exists: closed later, by the session's static
+    // destructor, it crashed the program on its way out.
+    static const bool closesWithApplication = [] {
+        qAddPostRoutine([] { session().setDatabase(nullptr); });
+        return true;
+    }();
+    Q_UNUSED(closesWithApplication)
     Recordset rs = s.db().query(QStringLiteral("SELECT Nome, NomeAbrev, MoedaPadrao FROM EMPRESA WHERE Codigo = ?"),
                                 {s.CompanyCode});
     if (rs.next()) {
