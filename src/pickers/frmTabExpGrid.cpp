@@ -30,7 +30,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <barrier>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace fin {
@@ -246,8 +250,10 @@ struct CellRules {
 // ASCII digits straight into a small buffer.
 class ColumnBytes {
 public:
-    // `keptRoom`: the bytes all the columns may still keep, shared among them.
-    ColumnBytes(const GridModel& model, int column, const ExportWriter& writer, CellRules rules, qsizetype& keptRoom)
+    // `keptRoom`: the bytes all the columns may still keep, shared among them
+    // (the columns are read on several threads at once).
+    ColumnBytes(const GridModel& model, int column, const ExportWriter& writer, CellRules rules,
+                std::atomic<qsizetype>& keptRoom)
         : m_model(model), m_column(column), m_writer(writer), m_rules(rules), m_keptRoom(keptRoom)
     {
         const quint32 texts = model.poolSize(column) + 1;
@@ -291,11 +297,11 @@ private:
     {
         if (index < m_kept.size()) {
             quint64& kept = m_kept[index];
-            if (kept == kUnknown && m_keptRoom > 0) {
+            if (kept == kUnknown && m_keptRoom.load(std::memory_order_relaxed) > 0) {
                 const qsizetype start = m_keptBytes.size();
                 encode(m_model.poolText(m_column, index), m_keptBytes, start);
                 kept = quint64(start) << 32 | quint64(m_keptBytes.size() - start);
-                m_keptRoom -= m_keptBytes.size() - start;
+                m_keptRoom.fetch_sub(m_keptBytes.size() - start, std::memory_order_relaxed);
             }
             if (kept != kUnknown)
                 return {m_keptBytes.constData() + (kept >> 32), qsizetype(kept & 0xFFFF'FFFFu)};
@@ -323,7 +329,7 @@ private:
     const int m_column;
     const ExportWriter& m_writer;
     CellRules m_rules;
-    qsizetype& m_keptRoom;
+    std::atomic<qsizetype>& m_keptRoom;
     std::vector<quint64> m_kept;   // by pool index: offset << 32 | length in m_keptBytes
     QByteArray m_keptBytes, m_loose, m_scratch;
     QString m_shown;
@@ -342,15 +348,133 @@ void appendPadded(ExportWriter::Lines& line, Bytes cell, qsizetype width, Qt::Al
     std::memset(p + before + cell.length, ' ', size_t(gap - before));
 }
 
+// One column's file bytes for a batch of rows, one cell after another. The
+// rows of a sorted grid lie scattered over memory: read a row at a time, each
+// cell of a line waits on another column's memory; read a column at a time,
+// the batch touches one column's cells and texts, and the lines are then put
+// together from bytes at hand.
+class ColumnSlice {
+public:
+    // The cells of `storageRows` (`count` of them) read through `column`;
+    // `withKinds` also keeps whether each holds a number.
+    void fill(const GridModel& model, int modelColumn, ColumnBytes& column, const quint32* storageRows, size_t count,
+              bool withKinds)
+    {
+        m_used = 0;
+        m_ends.resize(count);
+        if (withKinds)
+            m_numbers.resize(count);
+        for (size_t k = 0; k < count; ++k) {
+            model.readingAhead(modelColumn, storageRows, count, k);
+            bool isNumber = false;
+            const Bytes cell = column.cell(int(storageRows[k]), withKinds ? &isNumber : nullptr);
+            if (m_used + size_t(cell.length) > m_bytes.size())
+                m_bytes.resize(std::max(m_bytes.size() * 2, m_used + size_t(cell.length) + 4096));
+            if (cell.length)
+                std::memcpy(m_bytes.data() + m_used, cell.data, size_t(cell.length));
+            m_used += size_t(cell.length);
+            m_ends[k] = quint32(m_used);
+            if (withKinds)
+                m_numbers[k] = isNumber;
+        }
+    }
+    Bytes cell(size_t k) const
+    {
+        const quint32 begin = k ? m_ends[k - 1] : 0;
+        return {m_bytes.data() + begin, qsizetype(m_ends[k] - begin)};
+    }
+    bool isNumber(size_t k) const { return m_numbers[k]; }
+
+private:
+    std::vector<char> m_bytes;
+    size_t m_used = 0;
+    std::vector<quint32> m_ends;
+    std::vector<char> m_numbers;
+};
+
+constexpr size_t kSliceRows = 4096;
+
+// A few threads that run a piece of work once for each column, the columns
+// shared out as the threads come free, as often as asked; the calling thread
+// takes its share. The grid is only read meanwhile: the export holds the
+// window until it is written.
+class ColumnWorkers {
+public:
+    ColumnWorkers(size_t columns, size_t cells)
+        : m_columns(columns), m_threads(threadsFor(columns, cells)), m_start(std::ptrdiff_t(m_threads)),
+          m_end(std::ptrdiff_t(m_threads))
+    {
+        for (size_t t = 1; t < m_threads; ++t)
+            m_helpers.emplace_back([this] {
+                for (;;) {
+                    m_start.arrive_and_wait();
+                    if (m_stop)
+                        return;
+                    take();
+                    m_end.arrive_and_wait();
+                }
+            });
+    }
+    ~ColumnWorkers()
+    {
+        if (m_helpers.empty())
+            return;
+        m_stop = true;
+        m_start.arrive_and_wait();
+        for (std::thread& t : m_helpers)
+            t.join();
+    }
+    ColumnWorkers(const ColumnWorkers&) = delete;
+    ColumnWorkers& operator=(const ColumnWorkers&) = delete;
+
+    // `work(i)` for every column i, returning when all are done.
+    void run(const std::function<void(size_t)>& work)
+    {
+        m_work = &work;
+        m_next.store(0, std::memory_order_relaxed);
+        if (m_helpers.empty()) {
+            take();
+            return;
+        }
+        m_start.arrive_and_wait();
+        take();
+        m_end.arrive_and_wait();
+    }
+
+private:
+    // A small grid is read on the calling thread alone: starting threads would cost more.
+    static size_t threadsFor(size_t columns, size_t cells)
+    {
+        if (cells < 200'000 || columns < 2)
+            return 1;
+        return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min<size_t>(columns, 8));
+    }
+    void take()
+    {
+        for (size_t i; (i = m_next.fetch_add(1, std::memory_order_relaxed)) < m_columns;)
+            (*m_work)(i);
+    }
+
+    const size_t m_columns;
+    const size_t m_threads;
+    std::barrier<> m_start, m_end;
+    std::vector<std::thread> m_helpers;
+    const std::function<void(size_t)>* m_work = nullptr;
+    std::atomic<size_t> m_next{0};
+    bool m_stop = false;
+};
+
 } // namespace
 
 bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& fileName,
                      const GridExportOptions& options, const QList<int>& columns)
 {
-    QList<int> cols = columns;
-    if (cols.isEmpty())
+    // Read by the column threads: a plain vector, which no access copies.
+    std::vector<int> cols(columns.cbegin(), columns.cend());
+    if (cols.empty())
         for (int c = 0; c < model.columnCount(); ++c)
-            cols.append(c);
+            cols.push_back(c);
+    const qsizetype columnCount = qsizetype(cols.size());
 
     ExportWriter writer(device, options);
     CellRules rules;
@@ -364,76 +488,85 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
     }
     // The encoded texts kept for all the columns stay within a few megabytes:
     // the export is written as a stream, whatever the size of the grid.
-    qsizetype keptRoom = 6 * 1024 * 1024;
+    std::atomic<qsizetype> keptRoom = 6 * 1024 * 1024;
     std::vector<ColumnBytes> bytes;
-    bytes.reserve(size_t(cols.size()));
+    bytes.reserve(size_t(columnCount));
     for (int c : std::as_const(cols))
         bytes.emplace_back(model, c, writer, rules, keptRoom);
     const int rows = model.rowCount();
-
-    if (options.delimited) {
-        if (fileName.toUpper().endsWith(QStringLiteral(".CSV"))) {
-            writer.line().append("sep=", 4);
-            writer.line().append(delimiter);
-            writer.endLine();
-        }
-        // Row -1 is the header.
-        for (int row = -1; row < rows; ++row) {
-            const int storageRow = model.storageRowOf(row);
-            if (row >= 0)
-                model.readingAhead(row);
-            ExportWriter::Lines& out = writer.line();
-            for (qsizetype i = 0; i < cols.size(); ++i) {
-                if (i)
-                    out.append(delimiter);
-                const Bytes cell = row < 0 ? bytes[size_t(i)].loose(model.column(cols[i]).title)
-                                           : bytes[size_t(i)].cell(storageRow);
-                out.append(cell.data, cell.length);
-            }
-            writer.endLine();
-            if (!writer.ok())
-                return false;
-        }
-        return writer.flush();
-    }
+    const bool byContent = model.alignsByContent();
 
     // Fixed width: a first pass measures each column (as wide as its longest
-    // file text, title included), reading the rows as they are stored, the
-    // second writes. A cell is aligned by its column, or by its content (a
-    // number right, anything else left) when the grid aligns so.
-    QList<qsizetype> widths(cols.size(), 0);
-    for (qsizetype i = 0; i < cols.size(); ++i) {
-        ColumnBytes& column = bytes[size_t(i)];
-        qsizetype width = column.loose(model.column(cols[i]).title).length;
-        for (int storageRow = 0; storageRow < rows; ++storageRow)
-            width = std::max(width, column.cell(storageRow).length);
-        widths[i] = width;
+    // file text, title included), reading the rows as they are stored. A cell
+    // is aligned by its column, or by its content (a number right, anything
+    // else left) when the grid aligns so.
+    ColumnWorkers workers(size_t(columnCount), size_t(rows) * size_t(columnCount));
+    std::vector<qsizetype> widths(size_t(columnCount), 0);
+    if (!options.delimited) {
+        workers.run([&](size_t i) {
+            ColumnBytes& column = bytes[i];
+            qsizetype width = column.loose(model.column(cols[size_t(i)]).title).length;
+            for (int storageRow = 0; storageRow < rows; ++storageRow)
+                width = std::max(width, column.cell(storageRow).length);
+            widths[i] = width;
+        });
     }
-    const bool byContent = model.alignsByContent();
-    for (int row = -1; row < rows; ++row) {
-        const int storageRow = model.storageRowOf(row);
-        if (row >= 0)
-            model.readingAhead(row);
-        ExportWriter::Lines& out = writer.line();
-        for (qsizetype i = 0; i < cols.size(); ++i) {
-            if (i)
-                out.append(' ');
-            const GridColumn& def = model.column(cols[i]);
-            if (row < 0) {
-                appendPadded(out, bytes[size_t(i)].loose(def.title), widths[i], def.alignment);
-                continue;
-            }
-            bool isNumber = false;
-            const Bytes cell = bytes[size_t(i)].cell(storageRow, &isNumber);
-            const Qt::Alignment alignment = byContent ? (isNumber ? Qt::AlignRight : Qt::AlignLeft)
-                                                      : def.alignment & Qt::AlignHorizontal_Mask;
-            appendPadded(out, cell, widths[i], alignment);
-        }
+    const auto alignment = [&](qsizetype i, bool isNumber) -> Qt::Alignment {
+        return byContent ? (isNumber ? Qt::AlignRight : Qt::AlignLeft)
+                         : model.column(cols[size_t(i)]).alignment & Qt::AlignHorizontal_Mask;
+    };
+
+    // The header: a delimited ".CSV" file names its delimiter first.
+    if (options.delimited && fileName.toUpper().endsWith(QStringLiteral(".CSV"))) {
+        writer.line().append("sep=", 4);
+        writer.line().append(delimiter);
         writer.endLine();
-        if (!writer.ok())
-            return false;
     }
-    return writer.flush();
+    for (qsizetype i = 0; i < columnCount; ++i) {
+        const GridColumn& def = model.column(cols[size_t(i)]);
+        const Bytes title = bytes[size_t(i)].loose(def.title);
+        if (!options.delimited) {
+            if (i)
+                writer.line().append(' ');
+            appendPadded(writer.line(), title, widths[size_t(i)], def.alignment);
+        } else {
+            if (i)
+                writer.line().append(delimiter);
+            writer.line().append(title.data, title.length);
+        }
+    }
+    writer.endLine();
+
+    std::vector<ColumnSlice> slices{size_t(columnCount)};
+    std::vector<quint32> storageRows(kSliceRows);
+    size_t count = 0;
+    const std::function<void(size_t)> fill = [&](size_t i) {
+        slices[i].fill(model, cols[size_t(i)], bytes[i], storageRows.data(), count, !options.delimited && byContent);
+    };
+    for (int first = 0; first < rows && writer.ok(); first += int(kSliceRows)) {
+        count = std::min(kSliceRows, size_t(rows - first));
+        for (size_t k = 0; k < count; ++k)
+            storageRows[k] = quint32(model.storageRowOf(first + int(k)));
+        workers.run(fill);
+        for (size_t k = 0; k < count; ++k) {
+            ExportWriter::Lines& out = writer.line();
+            for (qsizetype i = 0; i < columnCount; ++i) {
+                const ColumnSlice& slice = slices[size_t(i)];
+                const Bytes cell = slice.cell(k);
+                if (options.delimited) {
+                    if (i)
+                        out.append(delimiter);
+                    out.append(cell.data, cell.length);
+                } else {
+                    if (i)
+                        out.append(' ');
+                    appendPadded(out, cell, widths[size_t(i)], alignment(i, byContent && slice.isNumber(k)));
+                }
+            }
+            writer.endLine();
+        }
+    }
+    return writer.ok() && writer.flush();
 }
 
 QByteArray GridExportBytes(const GridModel& model, const QString& fileName, const GridExportOptions& options,

@@ -303,9 +303,10 @@ public:
     int numberTextAscii(int column, double value, char* out) const;
     bool alignsByContent() const { return m_alignByContent; }
     // Reading rows in their shown order out of a sorted grid waits on memory at
-    // nearly every cell. A reader going down the rows calls this before each
-    // row, and the cells and texts of the rows just ahead are fetched meanwhile.
-    void readingAhead(int row) const;
+    // nearly every cell. A reader going down one column through stored rows in
+    // any order, `count` of them at `storageRows`, calls this before it reads
+    // the one at `at`, and the cells and texts just ahead are fetched meanwhile.
+    void readingAhead(int column, const quint32* storageRows, size_t count, size_t at) const;
     // Number/Integer: double / qlonglong; Date: QDate; DateTime: QDateTime;
     // text: QString; empty: invalid QVariant.
     QVariant cellValue(int row, int column) const;

@@ -843,24 +843,19 @@ Qt::Alignment GridModel::cellAlignment(int row, int column) const
     return m_columns[column].def.alignment & Qt::AlignHorizontal_Mask;
 }
 
-void GridModel::readingAhead(int row) const
+void GridModel::readingAhead(int column, const quint32* storageRows, size_t count, size_t at) const
 {
-    // Three steps, each a few rows nearer: the cells, where their texts lie, the texts.
-    constexpr int kCells = 32, kPlaces = 16, kTexts = 4;
-    const auto ahead = [this](int r, auto&& step) {
-        if (r >= 0 && size_t(r) < m_order.size())
-            for (const Column& c : m_columns)
-                step(c, m_order[size_t(r)]);
-    };
-    ahead(row + kCells, [](const Column& c, quint32 srow) { c.cells.prefetch(srow); });
-    ahead(row + kPlaces, [](const Column& c, quint32 srow) {
-        if (const quint64 cell = c.cells.get(srow); isText(cell))
+    // Three steps, each a few cells nearer: the cell, where its text lies, the text.
+    constexpr size_t kCells = 48, kPlaces = 24, kTexts = 8;
+    const Column& c = m_columns[size_t(column)];
+    if (at + kCells < count)
+        c.cells.prefetch(storageRows[at + kCells]);
+    if (at + kPlaces < count)
+        if (const quint64 cell = c.cells.get(storageRows[at + kPlaces]); isText(cell))
             c.pool.prefetchPlace(textIndex(cell));
-    });
-    ahead(row + kTexts, [](const Column& c, quint32 srow) {
-        if (const quint64 cell = c.cells.get(srow); isText(cell))
+    if (at + kTexts < count)
+        if (const quint64 cell = c.cells.get(storageRows[at + kTexts]); isText(cell))
             c.pool.prefetchText(textIndex(cell));
-    });
 }
 
 QVariant GridModel::cellValue(int row, int column) const

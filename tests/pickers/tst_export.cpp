@@ -138,14 +138,14 @@ QByteArray referenceFile(const GridModel& m, const QString& fileName, const Grid
 // general path: combining marks, characters beyond the code page, a pair of
 // surrogates; numbers, dates, quotes, delimiters and line breaks; enough rows
 // for the file to be written in several blocks.
-void fillEveryCharacter(GridModel& m)
+void fillEveryCharacter(GridModel& m, int rows = 30000)
 {
     m.setColumns({col(QStringLiteral("Código")), {QStringLiteral("Título"), Qt::AlignHCenter, CellKind::Text, {}},
                   col(QStringLiteral("Valor"), Qt::AlignRight, CellKind::Number),
                   col(QStringLiteral("Data"), Qt::AlignLeft, CellKind::Date)});
     const QStringList odd{QStringLiteral("e\u0301 ação"), QStringLiteral("Ω ≠ €"), QStringLiteral("a\r\nb\rc\nd"),
                           QStringLiteral("\U0001F600 x"), QStringLiteral("x;y,\"z\""), QStringLiteral("Ã\u0303")};
-    for (int r = 0; r < 30000; ++r) {
+    for (int r = 0; r < rows; ++r) {
         m.beginRow();
         m.setText(0, QString(QChar(char16_t(r % 0x300))) + QString::number(r));
         m.setText(1, r % 7 == 0 ? odd[(r / 7) % odd.size()] : QStringLiteral("Título %1 ç").arg(r % 97));
@@ -266,18 +266,21 @@ private slots:
 
     // The written file against the format built the plain way, for every
     // mode, on a grid of every character and of several write blocks; and the
-    // stream to a device holds the same bytes.
+    // stream to a device holds the same bytes. A grid of 240,000 cells is read
+    // by several threads, a smaller one by the calling thread alone.
     void largeGridMatchesTheFormat_data()
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("delimited");
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<bool>("withoutAccents");
-        QTest::newRow("csv ;") << "g.csv" << true << ";" << false;
-        QTest::newRow("txt comma, without accents") << "g.txt" << true << "," << true;
-        QTest::newRow("delimiter ?") << "g.txt" << true << "?" << false;
-        QTest::newRow("fixed width") << "g.txt" << false << "" << false;
-        QTest::newRow("fixed width without accents") << "g.txt" << false << "" << true;
+        QTest::addColumn<int>("rows");
+        QTest::newRow("csv ;") << "g.csv" << true << ";" << false << 30000;
+        QTest::newRow("csv ;, threads") << "g.csv" << true << ";" << false << 60000;
+        QTest::newRow("txt comma, without accents") << "g.txt" << true << "," << true << 30000;
+        QTest::newRow("delimiter ?") << "g.txt" << true << "?" << false << 30000;
+        QTest::newRow("fixed width") << "g.txt" << false << "" << false << 30000;
+        QTest::newRow("fixed width without accents, threads") << "g.txt" << false << "" << true << 60000;
     }
     void largeGridMatchesTheFormat()
     {
@@ -285,8 +288,9 @@ private slots:
         QFETCH(bool, delimited);
         QFETCH(QString, delimiter);
         QFETCH(bool, withoutAccents);
+        QFETCH(int, rows);
         GridModel model;
-        fillEveryCharacter(model);
+        fillEveryCharacter(model, rows);
         const GridExportOptions options{withoutAccents, delimited, delimiter};
         const QByteArray expected = referenceFile(model, fileName, options);
         const QByteArray bytes = GridExportBytes(model, fileName, options);
