@@ -34,6 +34,7 @@
 #include <barrier>
 #include <cstring>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -404,16 +405,25 @@ public:
         : m_columns(columns), m_threads(threadsFor(columns, cells)), m_start(std::ptrdiff_t(m_threads)),
           m_end(std::ptrdiff_t(m_threads))
     {
-        for (size_t t = 1; t < m_threads; ++t)
-            m_helpers.emplace_back([this] {
-                for (;;) {
-                    m_start.arrive_and_wait();
-                    if (m_stop)
-                        return;
-                    take();
-                    m_end.arrive_and_wait();
+        for (size_t t = 1; t < m_threads; ++t) {
+            try {
+                m_helpers.emplace_back([this] {
+                    for (;;) {
+                        m_start.arrive_and_wait();
+                        if (m_stop)
+                            return;
+                        take();
+                        m_end.arrive_and_wait();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No more threads to be had: the ones started do the work.
+                for (; t < m_threads; ++t) {
+                    m_start.arrive_and_drop();
+                    m_end.arrive_and_drop();
                 }
-            });
+            }
+        }
     }
     ~ColumnWorkers()
     {
