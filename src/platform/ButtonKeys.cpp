@@ -1,10 +1,11 @@
 #include "platform/ButtonKeys.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace fin {
@@ -43,7 +44,70 @@ QPointer<EnterPressesButtons>& instance()
     return filter;
 }
 
+// When the active dialog closes, the window it came from (or the modal dialog
+// still open under it) is made active again. A window manager does this on
+// its own; without one the X server hands the keyboard to the root window,
+// and every key after a message box would be lost.
+class FocusReturnsToOpener : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (!dialog->isWindow() || dialog->windowType() != Qt::Dialog)
+            return false;
+        QPointer<QWidget> opener = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [opener] {
+            if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+                return;   // already given back, or the user went on elsewhere
+            QWidget* next = QApplication::activeModalWidget();
+            if (!next)
+                next = opener;
+            if (!next)
+                next = onlyMainWindow();
+            if (next && next->isVisible())
+                next->activateWindow();
+        });
+        return false;
+    }
+
+private:
+    // A dialog opened without a window: the program's one visible window, if
+    // there is just one.
+    static QWidget* onlyMainWindow()
+    {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowType() != Qt::Window)
+                continue;
+            if (found)
+                return nullptr;
+            found = w;
+        }
+        return found;
+    }
+};
+
+QPointer<FocusReturnsToOpener>& focusInstance()
+{
+    static QPointer<FocusReturnsToOpener> filter;
+    return filter;
+}
+
 } // namespace
+
+void installFocusReturnsToOpener()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || focusInstance())
+        return;
+    focusInstance() = new FocusReturnsToOpener(app);
+    app->installEventFilter(focusInstance());
+}
 
 void installEnterPressesButtons()
 {

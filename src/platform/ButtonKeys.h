@@ -12,4 +12,9 @@ namespace fin {
 // push or tool button clicks it once; the key goes no further.
 void installEnterPressesButtons();
 
+// Installs the filter that gives the keyboard back when a dialog closes: the
+// modal dialog still open, else the window the dialog belongs to, is made
+// active again unless another window already is. Calling it again does nothing.
+void installFocusReturnsToOpener();
+
 } // namespace fin

@@ -386,6 +386,7 @@ void prepareApplication()
     installProgramLocale();
     loadQtTranslations();   // without them Qt's few own texts stay in English
     installEnterPressesButtons();
+    installFocusReturnsToOpener();
 }
 
 namespace {

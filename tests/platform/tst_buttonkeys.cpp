@@ -1,6 +1,8 @@
-// Enter on a focused button presses it, once, wherever the button is.
+// Enter on a focused button presses it, once, wherever the button is; the
+// keyboard goes back to the window a dialog came from when it closes.
 #include "platform/ButtonKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -18,6 +20,8 @@ private slots:
     {
         installEnterPressesButtons();
         installEnterPressesButtons();   // a second call adds no second filter: one press per key
+        installFocusReturnsToOpener();
+        installFocusReturnsToOpener();
     }
 
     void enterPressesOnce_data()
@@ -94,6 +98,44 @@ private slots:
         QCOMPARE(entered, 1);
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!box->isChecked());
+    }
+
+    // Without a window manager no shown window is active once a dialog has
+    // gone: the dialog's own window, or the program's one window for a dialog
+    // opened without a window, takes the keyboard back.
+    void keyboardReturnsWhenADialogCloses_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("the dialog's window") << "window";
+        QTest::newRow("no window given") << "none";
+    }
+    void keyboardReturnsWhenADialogCloses()
+    {
+        QFETCH(QString, opener);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QDialog box(opener == QLatin1String("none") ? nullptr : &window);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+    }
+
+    // A window already active when the dialog goes keeps the keyboard.
+    void anotherActiveWindowKeepsTheKeyboard()
+    {
+        QWidget window, other;
+        window.show();
+        other.show();
+        QDialog box(&window);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        box.hide();
+        QTest::qWait(20);
+        QCOMPARE(QApplication::activeWindow(), &other);
     }
 };
 
