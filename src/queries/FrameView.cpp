@@ -709,10 +709,22 @@ void ScreenView::checkOnLeave(QWidget* widget)
         showMessage(message, MsgIcon::Warning, {}, this);
         if (!back)
             return;
-        back->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(back.data()))
-            edit->selectAll();
+        selectField(back);
     });
+}
+
+void ScreenView::selectField(QWidget* widget)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->selectAll();
+}
+
+void ScreenView::focusFailedField()
+{
+    const QString& name = m_logic->failedField();
+    if (QWidget* w = name.isEmpty() ? nullptr : field(name); w && w->isVisible() && w->isEnabled())
+        selectField(w);
 }
 
 bool ScreenView::eventFilter(QObject* watched, QEvent* event)
@@ -767,6 +779,7 @@ void ScreenView::printScreen()
 {
     readFields();
     m_logic->print();
+    focusFailedField();
 }
 
 void ScreenView::closeWindow()
@@ -877,6 +890,7 @@ void QueryScreenView::runQuery()
 {
     readFields();
     queryLogic().query();
+    focusFailedField();
     AdjustFormGrids(this);
     refreshLabels();
 }

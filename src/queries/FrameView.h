@@ -66,6 +66,8 @@ public:
     // "&Limpar" and "&Imprimir" of both families.
     void clearScreen();
     void printScreen();
+    // After a check's message: the cursor in the field it named, its text selected.
+    void focusFailedField();
 
 protected:
     ScreenView(std::unique_ptr<ScreenLogic> logic, QWidget* parent);
@@ -89,6 +91,7 @@ private:
     void buildPanel();
     void watch(QWidget* widget);
     void checkOnLeave(QWidget* widget);
+    static void selectField(QWidget* widget);
     // The check box whose hint follows the panel (CheckGroup::boxHint), with its index; none: {nullptr, -1}.
     std::pair<const CheckGroup*, int> followingBox(const QWidget* widget) const;
     bool followsPanel(const QWidget* widget) const { return followingBox(widget).first != nullptr; }

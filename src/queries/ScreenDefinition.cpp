@@ -435,11 +435,12 @@ QString checkComposite(const ScreenDefinition& d, const CheckStep& step, const S
     return lower > upper ? step.message : QString();
 }
 
-QString checkPeriod(const PeriodParam& period, const ScreenParams& p)
+QString checkPeriod(const PeriodParam& period, const ScreenParams& p, QString& failedField)
 {
     for (const QString& field : {period.lowerField, period.upperField}) {
         if (field.isEmpty())
             continue;
+        failedField = field;
         const QString t = p.text(field).trimmed();
         if (t.isEmpty()) {
             if (period.required)
@@ -448,6 +449,7 @@ QString checkPeriod(const PeriodParam& period, const ScreenParams& p)
             return framemsg::DateFormat;
         }
     }
+    failedField = period.upperField;
     const QDate lower = p.date(period.lowerField);
     const QDate upper = p.date(period.upperField);
     if (lower.isValid() && upper.isValid() && upper < lower)
@@ -467,29 +469,37 @@ QString checkCurrency(const CurrencyParam& c, const ScreenParams& p)
 
 } // namespace
 
-QString CheckParams(const ScreenDefinition& d, const ScreenParams& p)
+QString CheckParams(const ScreenDefinition& d, const ScreenParams& p, QString* failedField)
 {
     for (const CheckStep& step : d.effectiveCheckOrder()) {
-        QString message;
+        QString message, field;
         switch (step.kind) {
         case CheckStep::Kind::Range:
-            if (const RangePair* r = d.range(step.stems.value(0)); r && RangeActive(d, p, r->stem))
+            if (const RangePair* r = d.range(step.stems.value(0)); r && RangeActive(d, p, r->stem)) {
                 message = checkRange(*r, p);
+                field = r->lowerField;
+            }
             break;
         case CheckStep::Kind::Date:
-            if (const DateParam* date = d.date(step.name))
+            if (const DateParam* date = d.date(step.name)) {
                 message = checkDate(*date, p);
+                field = date->field;
+            }
             break;
         case CheckStep::Kind::Composite:
             message = checkComposite(d, step, p);
+            if (const RangePair* r = d.range(step.stems.value(0)))
+                field = r->lowerField;
             break;
         case CheckStep::Kind::Period:
             if (d.period)
-                message = checkPeriod(*d.period, p);
+                message = checkPeriod(*d.period, p, field);
             break;
         case CheckStep::Kind::Currency:
-            if (d.currency)
+            if (d.currency) {
                 message = checkCurrency(*d.currency, p);
+                field = d.currency->field;
+            }
             break;
         case CheckStep::Kind::Checks:
             if (const CheckGroup* g = d.check(step.name)) {
@@ -509,8 +519,11 @@ QString CheckParams(const ScreenDefinition& d, const ScreenParams& p)
                 message = step.custom(p);
             break;
         }
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
+            if (failedField)
+                *failedField = field;
             return message;
+        }
     }
     return {};
 }

@@ -394,7 +394,9 @@ private:
 // the currency takes session().DefaultCurrency.
 ScreenParams DefaultParams(const ScreenDefinition& definition);
 // The first failing check's message, in the screen's order; empty when all pass.
-QString CheckParams(const ScreenDefinition& definition, const ScreenParams& params);
+// `failedField`, when given, names the field the failing check is about (the
+// empty date, the range's first bound, the currency), or is empty.
+QString CheckParams(const ScreenDefinition& definition, const ScreenParams& params, QString* failedField = nullptr);
 
 // The period as the date basis chosen (the first basis when none is on; null
 // when the screen has no bases).

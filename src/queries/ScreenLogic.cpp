@@ -37,7 +37,7 @@ void ScreenLogic::clear()
 
 QString ScreenLogic::checkParams(const ScreenParams& params) const
 {
-    return CheckParams(m_def, params);
+    return CheckParams(m_def, params, &m_failedField);
 }
 
 QString ScreenLogic::basisCaption() const

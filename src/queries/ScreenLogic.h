@@ -43,8 +43,15 @@ public:
     // "&Limpar": every parameter back to its start value; results cleared.
     virtual void clear();
     // The first failing check's message, in the screen's order (empty: none).
-    QString check() const { return checkParams(m_params); }
+    QString check() const
+    {
+        m_failedField.clear();
+        return checkParams(m_params);
+    }
     virtual QString checkParams(const ScreenParams& params) const;
+    // The field the last check() failed on, where its check names one: the
+    // window puts the cursor there after the message.
+    const QString& failedField() const { return m_failedField; }
 
     // The date basis chosen (nullptr when the screen has none) and its caption,
     // as lblDataInicial shows it.
@@ -96,6 +103,7 @@ private:
     ScreenParams m_printed;   // a print run's own checked copy of the fields
     bool m_hasRun = false;
     bool m_printing = false;
+    mutable QString m_failedField;
     QPointer<QWidget> m_window;
 };
 

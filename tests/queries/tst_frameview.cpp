@@ -302,6 +302,49 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QPushButton>(view, QStringLiteral("cmdLimpar")));
     }
 
+    // A query refused by a check puts the cursor in the field the check names,
+    // its text selected; a check of no one field leaves the cursor where it was.
+    void refusedQueryPutsTheCursorInTheField_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // field, text, field, text...
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("inverted range") << QStringList{"txtUnidadeInicial", "B", "txtUnidadeFinal", "A"}
+                                        << "Unidade inicial deve ser menor ou igual a final." << "txtUnidadeInicial";
+        QTest::newRow("bad end date") << QStringList{"txtFinal", "31/02/2024"} << QString(framemsg::DateFormat)
+                                      << "txtFinal";
+        QTest::newRow("dates in the wrong order")
+            << QStringList{"txtInicial", "10/01/2024", "txtFinal", "01/01/2024"} << QString(framemsg::DateOrder)
+            << "txtFinal";
+        QTest::newRow("blank currency") << QStringList{"txtMoeda", ""} << QString(framemsg::CurrencyBlank)
+                                        << "txtMoeda";
+        QTest::newRow("no state ticked") << QStringList{} << QString(framemsg::NoMovementType) << "";
+    }
+    void refusedQueryPutsTheCursorInTheField()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        QueryScreenView view(std::make_unique<FrameTestScreen>());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+            child<QLineEdit>(view, typed[i])->setText(typed[i + 1]);
+        if (typed.isEmpty())
+            child<QCheckBox>(view, QStringLiteral("chkTipoRec(0)"))->setChecked(false);
+        view.grid()->setFocus();
+        MessageRecorder messages;
+        view.runQuery();
+        QCOMPARE(messages.texts(), QStringList{message});
+        if (focused.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget(), view.grid());
+            return;
+        }
+        auto* edit = child<QLineEdit>(view, focused);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), edit->displayText());
+    }
+
     // With the grid focused every row keeps the colour the model gives it and
     // every text its own colour; the current row is framed in the highlight colour.
     void focusedGridKeepsRowColoursAndFramesTheCurrentRow()
