@@ -44,10 +44,10 @@ QPointer<EnterPressesButtons>& instance()
     return filter;
 }
 
-// When the active dialog closes, the window it came from (or the modal dialog
-// still open under it) is made active again. A window manager does this on
-// its own; without one the X server hands the keyboard to the root window,
-// and every key after a message box would be lost.
+// When a dialog closes and no shown window is active, the modal dialog still
+// open under it, or else the window it came from, is made active again. A
+// window manager does this on its own; without one the X server hands the
+// keyboard to the root window, and every key after a message box was lost.
 class FocusReturnsToOpener : public QObject {
 public:
     using QObject::QObject;

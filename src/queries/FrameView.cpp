@@ -722,7 +722,7 @@ void ScreenView::selectField(QWidget* widget)
 
 void ScreenView::focusFailedField()
 {
-    const QString& name = m_logic->failedField();
+    const QString name = m_logic->takeFailedField();
     if (QWidget* w = name.isEmpty() ? nullptr : field(name); w && w->isVisible() && w->isEnabled())
         selectField(w);
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QWidget;
 
 namespace fin {
@@ -49,9 +51,9 @@ public:
         return checkParams(m_params);
     }
     virtual QString checkParams(const ScreenParams& params) const;
-    // The field the last check() failed on, where its check names one: the
-    // window puts the cursor there after the message.
-    const QString& failedField() const { return m_failedField; }
+    // The field the last check() failed on, where its check names one, handed
+    // over once: the window puts the cursor there after the message.
+    QString takeFailedField() const { return std::exchange(m_failedField, QString()); }
 
     // The date basis chosen (nullptr when the screen has none) and its caption,
     // as lblDataInicial shows it.

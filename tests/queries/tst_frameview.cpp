@@ -343,6 +343,12 @@ private slots:
         auto* edit = child<QLineEdit>(view, focused);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->selectedText(), edit->displayText());
+
+        // The field is named once: a later print of the last run's rows, which
+        // checks nothing, leaves the cursor alone.
+        view.grid()->setFocus();
+        view.focusFailedField();
+        QCOMPARE(QApplication::focusWidget(), view.grid());
     }
 
     // With the grid focused every row keeps the colour the model gives it and
