@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -159,7 +160,13 @@ RecordBrowserView::RecordBrowserView(std::unique_ptr<RecordBrowser> logic, QWidg
     connect(add(QStringLiteral("cmdLimpar"), QStringLiteral("&Limpar"), QStringLiteral("Cancelar a operação em andamento"), false),
             &QPushButton::clicked, this, [this] { clearAll(); });
     connect(add(QStringLiteral("cmdFim"), QStringLiteral("&Fim"), QStringLiteral("Terminar a execução do programa"), false),
-            &QPushButton::clicked, this, [this] { window() == this ? close() : window()->close(); });
+            &QPushButton::clicked, this, [this] {
+                // Its own frame in the main window, or the window it stands alone in.
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    sub->close();
+                else
+                    window()->close();
+            });
     root->addLayout(buttons);
 
     m_hint = new QLabel(this);

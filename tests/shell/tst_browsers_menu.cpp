@@ -220,6 +220,11 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("cmdLimpar"))->click();
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->isEnabled());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblNomeEmpresa"))->text().isEmpty());
+
+        // "&Fim" closes the browser's window, not the program.
+        w->findChild<QPushButton*>(QStringLiteral("cmdFim"))->click();
+        QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(main.isVisible());
     }
 
     // F2 on the key fields opens their pickers: the company's units, the numbers

@@ -160,6 +160,11 @@ private slots:
         messages.answer(MsgAnswer::Yes);
         w->button(QStringLiteral("cmdExcluir"))->click();
         QCOMPARE(w->grid()->gridModel()->rowCount(), before);
+
+        // "&Fim" closes the window's frame, and the program goes on.
+        w->button(QStringLiteral("cmdFim"))->click();
+        QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(main.isVisible());
     }
 
     // "&Dados Cadastrais" of the partner picker shows the sheet of the chosen partner.
