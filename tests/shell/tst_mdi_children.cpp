@@ -2,6 +2,7 @@
 // fill the frame and keep their state when others open and close, and the
 // active window's own Alt keys win over the menu bar's.
 #include "services/SessionParams.h"
+#include "shell/MenuTree.h"
 #include "shell/mdiMain.h"
 #include "support/Fixture.h"
 #include "support/MessageRecorder.h"
@@ -116,6 +117,39 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuCon"));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+
+    // Every window the menu opens closes with its own end button ("&Fim", or
+    // "&Voltar" where it has no "&Fim"), and only that window: the program goes on.
+    void everyWindowsEndButtonClosesOnlyIt()
+    {
+        MessageRecorder messages;
+        mdiMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activate();
+        int opened = 0;
+        for (const MenuItem& item : menuTree()) {
+            const QString name = QLatin1String(item.name);
+            QAction* action = main.menuAction(name);
+            if (item.command != MenuCommand::Window || !action || !action->isEnabled())
+                continue;
+            action->trigger();
+            QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+            QVERIFY2(sub, qPrintable(name));
+            auto* end = sub->widget()->findChild<QPushButton*>(QStringLiteral("cmdFim"));
+            if (!end)
+                for (QPushButton* b : sub->widget()->findChildren<QPushButton*>())
+                    if (b->text() == u"&Voltar")
+                        end = b;
+            QVERIFY2(end && end->isEnabled(), qPrintable(name));
+            end->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(main.mdiArea()->subWindowList().isEmpty(), qPrintable(name));
+            QVERIFY2(main.isVisible(), qPrintable(name));
+            ++opened;
+        }
+        QVERIFY(opened > 20);
     }
 };
 
