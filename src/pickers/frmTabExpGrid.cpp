@@ -276,6 +276,13 @@ public:
         return {};
     }
 
+    // Asks for the memory of the cells just ahead of the one at `at` among
+    // `count` stored rows, which are read in that order.
+    void readAhead(const quint32* storageRows, size_t count, size_t at) const
+    {
+        m_model.readingAhead(m_column, storageRows, count, at);
+    }
+
     // A text not kept by the column (the title), in the scratch bytes.
     Bytes loose(QStringView text)
     {
@@ -358,15 +365,14 @@ class ColumnSlice {
 public:
     // The cells of `storageRows` (`count` of them) read through `column`;
     // `withKinds` also keeps whether each holds a number.
-    void fill(const GridModel& model, int modelColumn, ColumnBytes& column, const quint32* storageRows, size_t count,
-              bool withKinds)
+    void fill(ColumnBytes& column, const quint32* storageRows, size_t count, bool withKinds)
     {
         m_used = 0;
         m_ends.resize(count);
         if (withKinds)
             m_numbers.resize(count);
         for (size_t k = 0; k < count; ++k) {
-            model.readingAhead(modelColumn, storageRows, count, k);
+            column.readAhead(storageRows, count, k);
             bool isNumber = false;
             const Bytes cell = column.cell(int(storageRows[k]), withKinds ? &isNumber : nullptr);
             if (m_used + size_t(cell.length) > m_bytes.size())
@@ -551,7 +557,7 @@ bool WriteGridExport(QIODevice& device, const GridModel& model, const QString& f
     std::vector<quint32> storageRows(kSliceRows);
     size_t count = 0;
     const std::function<void(size_t)> fill = [&](size_t i) {
-        slices[i].fill(model, cols[size_t(i)], bytes[i], storageRows.data(), count, !options.delimited && byContent);
+        slices[i].fill(bytes[i], storageRows.data(), count, !options.delimited && byContent);
     };
     for (int first = 0; first < rows && writer.ok(); first += int(kSliceRows)) {
         count = std::min(kSliceRows, size_t(rows - first));

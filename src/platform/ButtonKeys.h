@@ -3,7 +3,8 @@
 // program. Qt presses a push button on Enter only when it is a default button;
 // the windows switch that off so that Enter in a field does not press a button
 // behind it, which left Enter on the focused button itself doing nothing.
-// One application-wide filter gives every window the same keyboard rule.
+// One application-wide filter gives every window the same keyboard rule; a
+// second gives the keyboard back to a window when a dialog over it closes.
 
 namespace fin {
 
